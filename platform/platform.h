@@ -2,6 +2,7 @@
 // folder includes it: the shell sees only win32.h.
 #pragma once
 
+#include "test_seam.h"
 #include "win32.h"
 
 #include <SDL.h>
@@ -13,6 +14,9 @@ bool StartPlatform();
 // Returns the screen to the user's mode and shuts SDL down.
 void StopPlatform();
 bool PlatformRunning();
+// Restores the display, deletes every context, window and class and empties
+// the queue; the layer is then as freshly started.
+void ResetPlatformState();
 
 // --- Handle tables (handles.cpp) ---
 enum HandleKind : unsigned {
@@ -54,16 +58,23 @@ WindowRecord* FindWindow(HWND window);
 WindowRecord* FindWindowOfDeviceContext(HDC deviceContext);
 RenderContextRecord* FindRenderContext(HGLRC context);
 int SlotOfWindow(const WindowRecord* record);
+int SlotOfRenderContext(const RenderContextRecord* record);
 HWND HandleOfWindow(const WindowRecord* record);
 WindowRecord* AllocateWindow();
 RenderContextRecord* AllocateRenderContext();
 WindowRecord* FirstLiveWindow();
+// For walking the tables: null for a free or out-of-range slot.
+WindowRecord* WindowAtSlot(int slot);
+RenderContextRecord* RenderContextAtSlot(int slot);
 
 // --- Window classes (window.cpp) ---
 WNDPROC FindClassProcedure(LPCSTR className);
 void ForgetWindowsAndClasses();
 // Makes an SDL window for the record; OpenGL-capable when openGl is set.
 bool CreateSdlWindow(WindowRecord* record, bool openGl);
+
+// --- OpenGL contexts (gl_context.cpp) ---
+void DeleteAllRenderContexts();
 
 // --- Display mode (display_mode.cpp) ---
 // Applies a requested full-screen mode to a window that has just been shown.
@@ -76,6 +87,7 @@ bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void EmptyQueue();
 // Set from a signal handler; turned into WM_CLOSE at the next pump.
 void RequestCloseFromSignal();
+bool CloseRequestedFromSignal();
 
 // --- Signals (signals.cpp) ---
 void InstallSignalHandlers();
@@ -102,7 +114,6 @@ std::size_t Utf8FromCp1251(const char* text, char* out, std::size_t outSize);
 std::uint32_t NextCodePoint(const char** text);
 
 // --- Faults injected by the tests (test_seam.cpp, test builds only) ---
-enum class PlatformFault { None, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent };
 #ifdef WIN32_PLATFORM_TEST_SEAM
 bool FaultInjected(PlatformFault step);
 bool CaptureMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

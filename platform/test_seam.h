@@ -5,7 +5,8 @@
 
 #include "win32.h"
 
-enum class PlatformFault;
+// The steps of the OpenGL context set-up a test can make fail.
+enum class PlatformFault { None, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent };
 
 // Starts the layer without going through main(); false without a display.
 bool SeamStartPlatform();

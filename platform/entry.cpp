@@ -1,0 +1,48 @@
+// The process entry point: starts the layer and hands over to the program's
+// WinMain, whose result becomes the exit code.
+#include "platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The arguments after the program name, joined by single spaces, as the
+// command line WinMain receives. Longer lines are cut at the buffer's end.
+char commandLine[4096];
+
+void JoinArguments(int argc, char** argv)
+{
+    std::size_t length = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::size_t room = sizeof(commandLine) - 1 - length;
+        std::size_t size = std::strlen(argv[i]) + (i > 1 ? 1 : 0);
+        if (size > room) {
+            break;
+        }
+        if (i > 1) {
+            commandLine[length++] = ' ';
+        }
+        std::memcpy(commandLine + length, argv[i], size - (i > 1 ? 1 : 0));
+        length += size - (i > 1 ? 1 : 0);
+    }
+    commandLine[length] = '\0';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    JoinArguments(argc, argv);
+    if (!StartPlatform()) {
+        // The window cannot be created, so the program ends as WinMain does
+        // then: with exit code 0, after one line saying why.
+        std::fprintf(stderr, "%s: cannot open a window: %s\n", argc > 0 ? argv[0] : "program",
+                     SDL_GetError());
+        return 0;
+    }
+    auto instance = reinterpret_cast<HINSTANCE>(EncodeHandle(kInstanceHandle, 1, 0));
+    int result = WinMain(instance, nullptr, commandLine, SW_SHOW);
+    StopPlatform();
+    return result;
+}
