@@ -39,6 +39,11 @@ bool SeamStartPlatform()
     return StartPlatform();
 }
 
+bool SeamPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostToQueue(window, message, wParam, lParam);
+}
+
 void SeamInjectFault(PlatformFault step)
 {
     injectedFault = step;

@@ -6,12 +6,22 @@
 #include "win32.h"
 
 // The steps of the OpenGL context set-up a test can make fail.
-enum class PlatformFault { None, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent };
+enum class PlatformFault {
+    None,
+    CreateWindow,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+};
 
 // Starts the layer without going through main(); false without a display.
 bool SeamStartPlatform();
 
-// Makes one step of the OpenGL context set-up fail as if the system had
+// Queues a message as if the platform had posted it; false when full.
+bool SeamPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes window creation or one step of the OpenGL context set-up fail as if the system had
 // refused it, until another fault (or PlatformFault::None) is injected.
 void SeamInjectFault(PlatformFault step);
 

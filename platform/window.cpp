@@ -107,7 +107,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD, i
                             int width, int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
     WNDPROC procedure = FindClassProcedure(className);
-    if (!PlatformRunning() || !procedure || width <= 0 || height <= 0) {
+    if (!PlatformRunning() || !procedure || width <= 0 || height <= 0 ||
+        FaultInjected(PlatformFault::CreateWindow)) {
         return nullptr;
     }
     WindowRecord* record = AllocateWindow();

@@ -1,0 +1,199 @@
+#include "x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+bool ModeSwitchAvailable()
+{
+    const char* value = std::getenv("DEMOS_TEST_MODE_SWITCH");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+Display* TestDisplay()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+void SleepMs(int milliseconds)
+{
+    timespec delay = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    nanosleep(&delay, nullptr);
+}
+
+ScreenSize CurrentScreenMode()
+{
+    Display* display = TestDisplay();
+    ScreenSize size = {0, 0};
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    for (int i = 0; resources && i < resources->ncrtc && size.width == 0; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
+        if (crtc && crtc->mode != None) {
+            size = {static_cast<int>(crtc->width), static_cast<int>(crtc->height)};
+        }
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    if (size.width == 0) {
+        // No RandR outputs (Xvfb): the root window is the screen.
+        size = {DisplayWidth(display, DefaultScreen(display)),
+                DisplayHeight(display, DefaultScreen(display))};
+    }
+    return size;
+}
+
+static Window SearchTree(Display* display, Window parent, const char* name)
+{
+    char* windowName = nullptr;
+    if (XFetchName(display, parent, &windowName) && windowName) {
+        bool match = std::strcmp(windowName, name) == 0;
+        XFree(windowName);
+        if (match) {
+            return parent;
+        }
+    }
+    Window root, parentOut;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            found = SearchTree(display, children[i], name);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+Window FindWindowNamed(const char* name)
+{
+    Display* display = TestDisplay();
+    XSync(display, False);
+    return SearchTree(display, DefaultRootWindow(display), name);
+}
+
+Window WaitForWindowNamed(const char* name, int timeoutMs)
+{
+    Window found = 0;
+    WaitUntil([&] { return (found = FindWindowNamed(name)) != 0; }, timeoutMs);
+    return found;
+}
+
+WindowGeometry GeometryOf(Window window)
+{
+    Display* display = TestDisplay();
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+bool IsBorderless(Window window)
+{
+    Display* display = TestDisplay();
+    Atom hintsAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    bool borderless = false;
+    if (XGetWindowProperty(display, window, hintsAtom, 0, 5, False, AnyPropertyType, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data && count >= 3) {
+        auto* hints = reinterpret_cast<unsigned long*>(data);
+        // flags bit 1: decorations field valid; decorations 0: none at all.
+        borderless = (hints[0] & 2) && hints[2] == 0;
+    }
+    if (data) {
+        XFree(data);
+    }
+    return borderless;
+}
+
+static void FakeKey(KeyCode code, bool press)
+{
+    Display* display = TestDisplay();
+    XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void PressKey(unsigned long keysym)
+{
+    FakeKey(XKeysymToKeycode(TestDisplay(), keysym), true);
+}
+
+void ReleaseKey(unsigned long keysym)
+{
+    FakeKey(XKeysymToKeycode(TestDisplay(), keysym), false);
+}
+
+void TypeKey(unsigned long keysym, bool shift, bool control)
+{
+    Display* display = TestDisplay();
+    KeyCode code = XKeysymToKeycode(display, keysym);
+    if (shift) {
+        PressKey(XK_Shift_L);
+    }
+    if (control) {
+        PressKey(XK_Control_L);
+    }
+    FakeKey(code, true);
+    FakeKey(code, false);
+    if (control) {
+        ReleaseKey(XK_Control_L);
+    }
+    if (shift) {
+        ReleaseKey(XK_Shift_L);
+    }
+}
+
+int MapSpareKeycode(unsigned long keysym)
+{
+    Display* display = TestDisplay();
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode),
+                                      maxCode - minCode + 1, &perCode);
+    int spare = 0;
+    for (int code = maxCode; code >= minCode && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i) {
+            empty = empty && map[(code - minCode) * perCode + i] == NoSymbol;
+        }
+        if (empty) {
+            spare = code;
+        }
+    }
+    XFree(map);
+    if (spare) {
+        KeySym symbols[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display, spare, 2, symbols, 1);
+        XSync(display, False);
+    }
+    return spare;
+}
+
+void SendCloseRequest(Window window)
+{
+    Display* display = TestDisplay();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}

@@ -1,0 +1,71 @@
+// What a person at the test display would see and do, through Xlib: the
+// screen mode, the windows on it, and key presses and close requests.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+// Whether the test display can switch modes (Xorg with the dummy driver);
+// set by scripts/test-display.sh.
+bool ModeSwitchAvailable();
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// A connection of the test's own to $DISPLAY, opened on first use.
+Display* TestDisplay();
+
+// The size of the mode the first active output shows.
+ScreenSize CurrentScreenMode();
+
+// The first top-level window (searching the whole tree) whose name is
+// exactly this; 0 when there is none.
+Window FindWindowNamed(const char* name);
+
+// Polls for a window by name for up to timeoutMs; 0 when it never came.
+Window WaitForWindowNamed(const char* name, int timeoutMs);
+
+struct WindowGeometry {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+WindowGeometry GeometryOf(Window window);
+
+// True when the window asks the window manager for no decorations.
+bool IsBorderless(Window window);
+
+// Presses and releases the key that types keysym, with Shift and/or Control
+// held when asked, as XTest input (the way a keyboard would).
+void TypeKey(unsigned long keysym, bool shift = false, bool control = false);
+void PressKey(unsigned long keysym);
+void ReleaseKey(unsigned long keysym);
+
+// Gives the keysym a spare keycode of its own so that it can be typed even
+// when no key of the current layout makes it; returns that keycode.
+int MapSpareKeycode(unsigned long keysym);
+
+// The window manager's close request: WM_DELETE_WINDOW through WM_PROTOCOLS.
+void SendCloseRequest(Window window);
+
+// Runs until predicate() holds or timeoutMs passes; returns predicate().
+template <typename Predicate>
+bool WaitUntil(Predicate predicate, int timeoutMs);
+
+void SleepMs(int milliseconds);
+
+template <typename Predicate>
+bool WaitUntil(Predicate predicate, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (predicate()) {
+            return true;
+        }
+        SleepMs(20);
+    }
+    return predicate();
+}
