@@ -39,6 +39,12 @@ bool SeamStartPlatform()
     return StartPlatform();
 }
 
+HWND SeamFirstWindow()
+{
+    WindowRecord* record = FirstLiveWindow();
+    return record ? HandleOfWindow(record) : nullptr;
+}
+
 bool SeamPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return PostToQueue(window, message, wParam, lParam);

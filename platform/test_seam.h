@@ -18,6 +18,9 @@ enum class PlatformFault {
 // Starts the layer without going through main(); false without a display.
 bool SeamStartPlatform();
 
+// The first live window, or null: how a test finds the program's window.
+HWND SeamFirstWindow();
+
 // Queues a message as if the platform had posted it; false when full.
 bool SeamPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -2,9 +2,10 @@
 // screen mode, the windows on it, and key presses and close requests.
 #pragma once
 
-#include <X11/Xlib.h>
-
-#include <string>
+// Xlib's own header defines macros (None, Bool, Status) that clash with
+// other headers, so only the two types used here are declared.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
 
 // Whether the test display can switch modes (Xorg with the dummy driver);
 // set by scripts/test-display.sh.

@@ -1,0 +1,33 @@
+#include "recording_scene.h"
+
+#include "scene_hooks.h"
+#include "shell.h"
+#include "x_display.h"
+
+SceneRecord scene;
+std::function<void(int)> onFrame;
+
+void RenderFrame()
+{
+    ++scene.framesRendered;
+    scene.charactersBeforeFrame.push_back(scene.characters.size());
+    if (onFrame) {
+        onFrame(scene.framesRendered);
+    }
+}
+
+void OnChar(int code)
+{
+    scene.characters.push_back(code);
+    scene.contextAliveAtCharacter.push_back(SwapBuffers(deviceContext) == TRUE);
+}
+
+void RunStartupStep()
+{
+    ++scene.startupStepRuns;
+    scene.windowExistedAtStartupStep = FindWindowNamed("Brannok") != 0;
+    WNDCLASSA probe = {};
+    probe.lpfnWndProc = DefWindowProcA;
+    probe.lpszClassName = "Skeleton";
+    scene.classRegisteredAtStartupStep = RegisterClassA(&probe) == 0;
+}
