@@ -37,8 +37,10 @@ int main(int argc, char** argv)
     if (!StartPlatform()) {
         // The window cannot be created, so the program ends as WinMain does
         // then: with exit code 0, after one line saying why.
-        std::fprintf(stderr, "%s: cannot open a window: %s\n", argc > 0 ? argv[0] : "program",
-                     SDL_GetError());
+        const char* display = SDL_getenv("DISPLAY");
+        std::fprintf(stderr, "%s: cannot open a window on display \"%s\": %s\n",
+                     argc > 0 ? argv[0] : "program", display ? display : "", SDL_GetError());
+        SDL_Quit();
         return 0;
     }
     auto instance = reinterpret_cast<HINSTANCE>(EncodeHandle(kInstanceHandle, 1, 0));

@@ -156,7 +156,7 @@ MCIERROR EnsureSound(int slot)
         return 0;
     }
     Uint64 now = SDL_GetTicks64();
-    if (file.state == kFileFailed && !MediaRetryDue(file.failedAt, now)) {
+    if (file.state == kFileFailed && !MediaRetryDue(file.failedAt, now, kMediaRetryMs)) {
         return file.failure;
     }
     file.failure = LoadSound(slot);

@@ -20,9 +20,13 @@
 // play side by side, up to kMaxMediaSounds of them at once.
 //
 // A refusal is remembered: a file that could not be played is looked for
-// again, and a missing audio device is tried again, at most once every
-// kMediaRetryMs. Until then the same command returns the same code without
-// touching the file system or the audio system.
+// again at most once every kMediaRetryMs. A missing audio device is tried
+// again after kMediaRetryMs, then at doubling intervals up to
+// kMaxDeviceRetryMs: on a machine without sound, every attempt has the sound
+// library print its complaints on stderr. Until a retry is due the command
+// returns the same code without touching the file system or the audio system.
+//
+// Calls are expected from one thread, the one that runs the frame loop.
 //
 // A return buffer, when one is given with a non-zero length, receives an
 // empty string whatever the result: play has no text to report. The
@@ -53,3 +57,4 @@ constexpr MCIERROR kMciErrorTooManySounds = kMciErrorBase + 7;
 
 constexpr int kMaxMediaSounds = 8;
 constexpr unsigned kMediaRetryMs = 1000;
+constexpr unsigned kMaxDeviceRetryMs = 32000;

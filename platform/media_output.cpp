@@ -19,9 +19,11 @@ struct Voice {
 constexpr Uint16 kDeviceBufferFrames = 1024;
 
 Voice voices[kMaxMediaSounds];
+bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
 bool deviceAttempted = false;
 Uint64 lastDeviceAttempt = 0;
+Uint64 deviceRetryMs = kMediaRetryMs;
 
 void SDLCALL MixVoices(void*, Uint8* stream, int length)
 {
@@ -43,31 +45,36 @@ void SDLCALL MixVoices(void*, Uint8* stream, int length)
     }
 }
 
+// The subsystem stays up when the device will not open: quitting it unloads
+// the sound-server clients, which takes up to a tenth of a second, far too
+// long inside a frame. Later attempts try the device again on the driver
+// SDL chose the first time.
 bool OpenDevice()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+    if (!audioStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return false;
+        }
+        audioStarted = true;
     }
     // "dummy" accepts the device and throws the samples away: as good as no
     // device, and the caller should hear so.
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver != nullptr && SDL_strcmp(driver, "dummy") != 0) {
-        SDL_AudioSpec wanted;
-        SDL_zero(wanted);
-        wanted.freq = kMixFrequency;
-        wanted.format = kMixFormat;
-        wanted.channels = kMixChannels;
-        wanted.samples = kDeviceBufferFrames;
-        wanted.callback = MixVoices;
-        SDL_AudioSpec obtained;
-        // No changes allowed: SDL converts to whatever the hardware wants, and
-        // the callback always gets the format the sounds were decoded to.
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (driver == nullptr || SDL_strcmp(driver, "dummy") == 0) {
+        return false;
     }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = kMixFrequency;
+    wanted.format = kMixFormat;
+    wanted.channels = kMixChannels;
+    wanted.samples = kDeviceBufferFrames;
+    wanted.callback = MixVoices;
+    SDL_AudioSpec obtained;
+    // No changes allowed: SDL converts to whatever the hardware wants, and
+    // the callback always gets the format the sounds were decoded to.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        // Quit so the next attempt probes the drivers afresh: a sound server
-        // may have started since.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -86,8 +93,11 @@ bool EnsureMediaOutput(Uint64 now)
     if (device != 0) {
         return true;
     }
-    if (deviceAttempted && !MediaRetryDue(lastDeviceAttempt, now)) {
-        return false;
+    if (deviceAttempted) {
+        if (!MediaRetryDue(lastDeviceAttempt, now, deviceRetryMs)) {
+            return false;
+        }
+        deviceRetryMs = SDL_min(2 * deviceRetryMs, Uint64{kMaxDeviceRetryMs});
     }
     deviceAttempted = true;
     lastDeviceAttempt = now;
@@ -129,10 +139,14 @@ void ShutDownMediaOutput()
 {
     if (device != 0) {
         SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device = 0;
     }
+    if (audioStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted = false;
+    }
     deviceAttempted = false;
+    deviceRetryMs = kMediaRetryMs;
     for (int voice = 0; voice < kMaxMediaSounds; ++voice) {
         voices[voice].playing.store(false, std::memory_order_relaxed);
         ClearVoice(voice);

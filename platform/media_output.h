@@ -11,16 +11,17 @@
 
 // Whether an attempt made at lastAttempt may be repeated at now. A clock that
 // went back (SDL's ticks restart after SDL_Quit) makes it due at once.
-inline bool MediaRetryDue(Uint64 lastAttempt, Uint64 now)
+inline bool MediaRetryDue(Uint64 lastAttempt, Uint64 now, Uint64 interval)
 {
-    return now < lastAttempt || now - lastAttempt >= kMediaRetryMs;
+    return now < lastAttempt || now - lastAttempt >= interval;
 }
 
 // True once the device is open; costs no call into SDL.
 bool MediaOutputOpen();
-// Initialises SDL's audio and opens the device in kMixFormat, unless that
-// failed less than kMediaRetryMs before now, in which case it gives false
-// without trying. The silent "dummy" driver counts as no device.
+// Initialises SDL's audio and opens the device in kMixFormat, unless the
+// last attempt failed too recently (media_command.h), in which case it gives
+// false without trying. The silent "dummy" driver counts as no device. Once SDL's
+// audio has started, the driver it chose is kept for the run.
 bool EnsureMediaOutput(Uint64 now);
 
 bool VoicePlaying(int voice);

@@ -155,10 +155,10 @@ bool FindEntry(int directory, PathName name, char found[kMaxNameBytes + 1])
     }
     bool matched = false;
     while (const dirent* entry = readdir(entries)) {
-        if (SameNameIgnoringCase(entry->d_name, wanted) &&
+        std::size_t length = std::strlen(entry->d_name);
+        if (length <= kMaxNameBytes && SameNameIgnoringCase(entry->d_name, wanted) &&
             (!matched || std::strcmp(entry->d_name, found) < 0)) {
-            std::strncpy(found, entry->d_name, kMaxNameBytes);
-            found[kMaxNameBytes] = '\0';
+            std::memcpy(found, entry->d_name, length + 1);
             matched = true;
         }
     }

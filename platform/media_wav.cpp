@@ -88,12 +88,12 @@ bool ChunksLieInsideFile(const Uint8* bytes, Uint32 size)
 
 // Takes ownership of the decoded samples: they end up in *sound, converted,
 // or are released.
-bool ConvertToMixFormat(const SDL_AudioSpec& spec, Uint8* samples, Uint32 length,
+bool ConvertToMixFormat(const SDL_AudioSpec& layout, Uint8* samples, Uint32 length,
                         DecodedSound* sound)
 {
     SDL_AudioCVT conversion;
-    int needed = SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, kMixFormat,
-                                   kMixChannels, kMixFrequency);
+    int needed = SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq,
+                                   kMixFormat, kMixChannels, kMixFrequency);
     if (needed < 0 || Uint64(length) * Uint32(conversion.len_mult) > kMaxDecodedSoundBytes) {
         SDL_FreeWAV(samples);
         return false;
@@ -131,17 +131,17 @@ bool DecodeWavBytes(const Uint8* bytes, Uint32 size, DecodedSound* sound)
     if (source == nullptr) {
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(source, 1, &layout, &samples, &length) == nullptr) {
         return false;
     }
-    if (spec.freq < kMinWavFrequency || spec.freq > kMaxWavFrequency || length == 0) {
+    if (layout.freq < kMinWavFrequency || layout.freq > kMaxWavFrequency || length == 0) {
         SDL_FreeWAV(samples);
         return false;
     }
-    return ConvertToMixFormat(spec, samples, length, sound);
+    return ConvertToMixFormat(layout, samples, length, sound);
 }
 
 } // namespace
@@ -153,7 +153,7 @@ bool DecodeWavFile(int descriptor, DecodedSound* sound)
     if (!ReadWholeFile(descriptor, &bytes, &size)) {
         return false;
     }
-    bool decoded = DecodeWavBytes(bytes, size, sound);
+    bool decoded = ChunksLieInsideFile(bytes, size) && DecodeWavBytes(bytes, size, sound);
     SDL_free(bytes);
     return decoded;
 }

@@ -20,6 +20,10 @@ bool StartPlatform()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Switch real display modes rather than scaling a desktop-sized window.
     SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "1");
+    // Display modes are switched through X11's RandR; without an X server
+    // SDL would otherwise fall through to drivers that draw nowhere a user
+    // can see (or take over the console). A user's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return false;
     }

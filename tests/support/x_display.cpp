@@ -16,9 +16,20 @@ bool ModeSwitchAvailable()
     return value && std::strcmp(value, "1") == 0;
 }
 
+// Windows come and go while the tests look at them (a program ending, a
+// box closing); a request about a window that has just gone is not an error
+// of the test's.
+static int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Display* TestDisplay()
 {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        XSetErrorHandler(IgnoreXError);
+        return XOpenDisplay(nullptr);
+    }();
     return display;
 }
 
@@ -51,10 +62,13 @@ ScreenSize CurrentScreenMode()
 
 static Window SearchTree(Display* display, Window parent, const char* name)
 {
-    char* windowName = nullptr;
-    if (XFetchName(display, parent, &windowName) && windowName) {
-        bool match = std::strcmp(windowName, name) == 0;
-        XFree(windowName);
+    // Whatever the property's type (STRING, UTF8_STRING), an ASCII name has
+    // the same bytes.
+    XTextProperty windowName = {};
+    if (XGetWMName(display, parent, &windowName) && windowName.value) {
+        bool match = windowName.format == 8 && windowName.nitems == std::strlen(name) &&
+                     std::memcmp(windowName.value, name, windowName.nitems) == 0;
+        XFree(windowName.value);
         if (match) {
             return parent;
         }
@@ -102,18 +116,24 @@ WindowGeometry GeometryOf(Window window)
 bool IsBorderless(Window window)
 {
     Display* display = TestDisplay();
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.border_width != 0) {
+        return false;
+    }
+    // A window that carries decoration hints must ask for none; full-screen
+    // windows may carry none at all, which leaves nothing to draw either.
     Atom hintsAtom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     Atom type;
     int format;
     unsigned long count, remaining;
     unsigned char* data = nullptr;
-    bool borderless = false;
+    bool borderless = true;
     if (XGetWindowProperty(display, window, hintsAtom, 0, 5, False, AnyPropertyType, &type, &format,
                            &count, &remaining, &data) == Success &&
         data && count >= 3) {
         auto* hints = reinterpret_cast<unsigned long*>(data);
-        // flags bit 1: decorations field valid; decorations 0: none at all.
-        borderless = (hints[0] & 2) && hints[2] == 0;
+        // flags bit 1: the decorations field is valid.
+        borderless = !(hints[0] & 2) || hints[2] == 0;
     }
     if (data) {
         XFree(data);
@@ -197,4 +217,26 @@ void SendCloseRequest(Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+}
+
+void FocusWindow(Window window)
+{
+    Display* display = TestDisplay();
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+Window FocusedWindow()
+{
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(TestDisplay(), &focused, &revert);
+    return focused;
+}
+
+bool IsMapped(Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(TestDisplay(), window, &attributes) &&
+           attributes.map_state == IsViewable;
 }

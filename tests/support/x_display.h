@@ -37,7 +37,8 @@ struct WindowGeometry {
 };
 WindowGeometry GeometryOf(Window window);
 
-// True when the window asks the window manager for no decorations.
+// True when the window has no X border and asks the window manager for no
+// decorations.
 bool IsBorderless(Window window);
 
 // Presses and releases the key that types keysym, with Shift and/or Control
@@ -49,6 +50,15 @@ void ReleaseKey(unsigned long keysym);
 // Gives the keysym a spare keycode of its own so that it can be typed even
 // when no key of the current layout makes it; returns that keycode.
 int MapSpareKeycode(unsigned long keysym);
+
+// Whether the window exists and is mapped on screen.
+bool IsMapped(Window window);
+
+// Gives the window the keyboard focus, as clicking into it would.
+void FocusWindow(Window window);
+
+// The window that has the keyboard focus now.
+Window FocusedWindow();
 
 // The window manager's close request: WM_DELETE_WINDOW through WM_PROTOCOLS.
 void SendCloseRequest(Window window);

@@ -1,0 +1,87 @@
+// Helpers for the media command tests: WAV files written byte by byte, a
+// fresh current directory per test, and reading what SDL's disk audio
+// driver played.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The audio driver name given when a test wants no device at all: SDL knows
+// no driver by it, so opening audio always fails.
+constexpr const char* kNoSuchAudioDriver = "no-such-driver";
+
+struct WavLayout {
+    std::uint16_t formatTag = 1; // PCM
+    std::uint16_t channels = 2;
+    std::uint32_t rate = 44100;
+    std::uint16_t bits = 16;
+};
+
+// A canonical RIFF WAVE file: "fmt " of 16 bytes, then "data".
+Bytes MakeWav(const WavLayout& layout, const Bytes& data);
+// Offsets of fields in a file from MakeWav.
+constexpr std::size_t kRiffSizeAt = 4;
+constexpr std::size_t kFormatChunkAt = 12;
+constexpr std::size_t kFormatTagAt = 20;
+constexpr std::size_t kChannelsAt = 22;
+constexpr std::size_t kRateAt = 24;
+constexpr std::size_t kBlockAlignAt = 32;
+constexpr std::size_t kBitsAt = 34;
+constexpr std::size_t kDataChunkAt = 36;
+constexpr std::size_t kDataAt = 44;
+
+void PutLe16(Bytes& bytes, std::size_t at, std::uint16_t value);
+void PutLe32(Bytes& bytes, std::size_t at, std::uint32_t value);
+
+// 16-bit stereo noise in which no frame is silent, so every frame of it
+// stands out from the silence around it.
+Bytes StereoNoise(std::size_t frames, std::uint32_t seed);
+// A valid 16-bit stereo 44.1 kHz WAV of that noise: the device's own format,
+// so it is played sample for sample.
+Bytes NoiseWav(std::size_t frames, std::uint32_t seed);
+
+// Writes the file, creating its directories.
+void WriteFile(const std::string& path, const Bytes& bytes);
+Bytes ReadFile(const std::string& path);
+std::uint64_t FileSize(const std::string& path);
+
+// Frames of 16-bit stereo as one 32-bit value each; 0 is silence.
+std::vector<std::uint32_t> FramesOf(const Bytes& pcm);
+
+// Whole copies of the sound in the output, and whether everything else is
+// silence (a copy cut short by the end of the output counts as silence).
+struct PlayedCopies {
+    int whole;
+    bool restIsSilence;
+};
+PlayedCopies FindCopies(const std::vector<std::uint32_t>& output,
+                        const std::vector<std::uint32_t>& sound);
+
+// Each test runs in a new empty current directory, with the media command
+// forgotten and no audio device unless it asks for one.
+class MediaTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets SDL_AUDIODRIVER and starts the media command afresh.
+    void UseAudioDriver(const char* driver);
+    // SDL's disk driver, writing what it plays to diskOutput.
+    void UseDiskAudio();
+    // Closes the device so diskOutput is complete, and returns its frames.
+    std::vector<std::uint32_t> StopAndReadDiskOutput();
+    // Waits (up to a few seconds) until the disk driver has written at least
+    // this many frames.
+    void WaitForDiskFrames(std::size_t frames);
+
+    std::string workDir;
+    std::string diskOutput;
+
+private:
+    std::string previousDir;
+};

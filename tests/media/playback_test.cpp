@@ -1,0 +1,128 @@
+// What is heard: SDL's disk audio driver writes everything the device plays
+// to a file, which is compared sample for sample with the source.
+#include "media_test_support.h"
+
+#include "media_command.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
+constexpr std::size_t kFramesPerSecond = 44100;
+
+// Issues the command about once a millisecond, as a fast frame loop would,
+// for at least minMs and until the disk output holds frames, at most 4 s.
+void IssueCommands(const char* command, Uint64 minMs, const std::string& diskOutput,
+                   std::size_t frames)
+{
+    Uint64 start = SDL_GetTicks64();
+    for (;;) {
+        Uint64 elapsed = SDL_GetTicks64() - start;
+        if (elapsed >= 4000 || (elapsed >= minMs && FileSize(diskOutput) >= frames * 4)) {
+            return;
+        }
+        ASSERT_EQ(mciSendStringA(command, nullptr, 0, nullptr), 0u);
+        SDL_Delay(1);
+    }
+}
+
+TEST_F(MediaTest, SoundtrackIsHeardAndRepeatsWhileCommandsGoOn)
+{
+    // 0.2 s, saved in another case than the program asks for it.
+    Bytes pcm = StereoNoise(kFramesPerSecond / 5, 21);
+    WriteFile("holwen/ylventorainm2.wav", MakeWav(WavLayout{}, pcm));
+    UseDiskAudio();
+    IssueCommands(kSoundtrack, 1000, diskOutput, 5 * pcm.size() / 4);
+    PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
+    EXPECT_GE(copies.whole, 3);
+    EXPECT_TRUE(copies.restIsSilence) << "something other than whole copies was played";
+}
+
+TEST_F(MediaTest, CommandsWhilePlayingDoNotRestartIt)
+{
+    // 0.5 s of sound; commands for the first 0.3 s of it, then none.
+    Bytes pcm = StereoNoise(kFramesPerSecond / 2, 22);
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, pcm));
+    UseDiskAudio();
+    IssueCommands(kSoundtrack, 300, diskOutput, 0);
+    WaitForDiskFrames(pcm.size() / 4 + 8192);
+    PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
+    EXPECT_EQ(copies.whole, 1);
+    EXPECT_TRUE(copies.restIsSilence) << "the sound was cut or started over";
+}
+
+TEST_F(MediaTest, SoundIsKeptAfterItsFileIsGone)
+{
+    Bytes pcm = StereoNoise(kFramesPerSecond / 10, 23);
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, pcm));
+    UseDiskAudio();
+    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    ASSERT_EQ(std::remove("holwen/YlventoRainM2.WAV"), 0);
+    WaitForDiskFrames(2 * pcm.size() / 4 + 8192);
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    WaitForDiskFrames(4 * pcm.size() / 4 + 8192);
+    PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
+    EXPECT_EQ(copies.whole, 2);
+    EXPECT_TRUE(copies.restIsSilence);
+}
+
+// 22.05 kHz mono 8-bit: resampled, widened and copied to both channels.
+TEST_F(MediaTest, OtherFormatsAreConvertedForTheDevice)
+{
+    constexpr std::size_t kSourceFrames = 22050 * 3 / 10;
+    constexpr double kAmplitude = 100.0;
+    Bytes samples(kSourceFrames);
+    for (std::size_t i = 0; i < kSourceFrames; ++i) {
+        double phase = 2 * M_PI * 441.0 * double(i) / 22050;
+        samples[i] = std::uint8_t(128.5 + kAmplitude * SDL_sin(phase));
+    }
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{1, 1, 22050, 8}, samples));
+    UseDiskAudio();
+    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    WaitForDiskFrames(2 * kSourceFrames + 8192);
+    std::vector<std::uint32_t> output = StopAndReadDiskOutput();
+
+    std::size_t first = output.size(), last = 0, unequalChannels = 0;
+    int peak = 0;
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        auto left = std::int16_t(output[i] & 0xFFFF);
+        auto right = std::int16_t(output[i] >> 16);
+        unequalChannels += left != right;
+        if (left != 0) {
+            first = std::min(first, i);
+            last = i;
+            peak = std::max(peak, std::abs(int(left)));
+        }
+    }
+    EXPECT_EQ(unequalChannels, 0u);
+    ASSERT_LT(first, last);
+    double seconds = double(last - first + 1) / kFramesPerSecond;
+    EXPECT_NEAR(seconds, 0.3, 0.01);
+    EXPECT_NEAR(peak, kAmplitude * 256, kAmplitude * 256 * 0.1);
+}
+
+TEST_F(MediaTest, SoundsOfDifferentFilesPlayTogetherUpToTheLimit)
+{
+    Bytes pcm = StereoNoise(kFramesPerSecond * 3 / 10, 24);
+    for (int i = 0; i <= kMaxMediaSounds; ++i) {
+        WriteFile("s" + std::to_string(i) + ".wav", MakeWav(WavLayout{}, pcm));
+    }
+    UseDiskAudio();
+    for (int i = 0; i < kMaxMediaSounds; ++i) {
+        std::string command = "play s" + std::to_string(i) + ".wav";
+        ASSERT_EQ(mciSendStringA(command.c_str(), nullptr, 0, nullptr), 0u) << command;
+    }
+    std::string oneMore = "play s" + std::to_string(kMaxMediaSounds) + ".wav";
+    EXPECT_EQ(mciSendStringA(oneMore.c_str(), nullptr, 0, nullptr), kMciErrorTooManySounds);
+    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), kMciErrorTooManySounds);
+    EXPECT_EQ(mciSendStringA("play s0.wav", nullptr, 0, nullptr), 0u);
+    // Once they have ended their places are free again.
+    WaitForDiskFrames(pcm.size() / 4 + 8192);
+    EXPECT_EQ(mciSendStringA(oneMore.c_str(), nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), kMciErrorFileNotFound);
+}
+
+} // namespace

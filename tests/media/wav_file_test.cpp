@@ -1,0 +1,221 @@
+// Which files are WAVs we play. There is no audio device, so a file that
+// decoded answers kMciErrorDeviceUnavailable and one that did not answers
+// kMciErrorInvalidFile; neither may crash (these tests run under ASan).
+#include "media_test_support.h"
+
+#include "media_command.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr MCIERROR kDecoded = kMciErrorDeviceUnavailable;
+constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
+constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
+
+Bytes Canonical()
+{
+    return NoiseWav(4410, 11);
+}
+
+Bytes WithTag(Bytes wav, std::size_t at, const char* tag)
+{
+    std::memcpy(&wav[at], tag, 4);
+    return wav;
+}
+
+Bytes With32(Bytes wav, std::size_t at, std::uint32_t value)
+{
+    PutLe32(wav, at, value);
+    return wav;
+}
+
+Bytes With16(Bytes wav, std::size_t at, std::uint16_t value)
+{
+    PutLe16(wav, at, value);
+    return wav;
+}
+
+Bytes CutTo(Bytes wav, std::size_t size)
+{
+    wav.resize(size);
+    return wav;
+}
+
+Bytes Chunk(const char* tag, const Bytes& body)
+{
+    Bytes chunk(8);
+    std::memcpy(chunk.data(), tag, 4);
+    PutLe32(chunk, 4, std::uint32_t(body.size()));
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0) {
+        chunk.push_back(0);
+    }
+    return chunk;
+}
+
+// The canonical file with a chunk put in at the given offset.
+Bytes WithChunkAt(std::size_t at, const Bytes& chunk)
+{
+    Bytes wav = Canonical();
+    wav.insert(wav.begin() + long(at), chunk.begin(), chunk.end());
+    PutLe32(wav, kRiffSizeAt, std::uint32_t(wav.size() - 8));
+    return wav;
+}
+
+Bytes DataBeforeFormat()
+{
+    Bytes wav = Canonical();
+    Bytes format(wav.begin() + long(kFormatChunkAt), wav.begin() + long(kDataChunkAt));
+    Bytes data(wav.begin() + long(kDataChunkAt), wav.end());
+    Bytes reordered(wav.begin(), wav.begin() + long(kFormatChunkAt));
+    reordered.insert(reordered.end(), data.begin(), data.end());
+    reordered.insert(reordered.end(), format.begin(), format.end());
+    return reordered;
+}
+
+// 2205 frames of noise; floating-point samples are kept to real numbers
+// within range.
+Bytes Layout(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits)
+{
+    constexpr std::size_t kFrames = 2205;
+    Bytes data = StereoNoise(kFrames * channels * bits / 32 + 1, 12);
+    data.resize(kFrames * channels * bits / 8);
+    if (tag == 3) {
+        for (std::size_t at = 0; at + 4 <= data.size(); at += 4) {
+            float sample = float(data[at]) / 512.0f - 0.25f;
+            std::memcpy(&data[at], &sample, 4);
+        }
+    }
+    return MakeWav(WavLayout{tag, channels, rate, bits}, data);
+}
+
+Bytes OddDataLength()
+{
+    Bytes wav = Canonical();
+    wav.push_back(0x55);
+    PutLe32(wav, kDataChunkAt + 4, std::uint32_t(wav.size() - kDataAt));
+    wav.push_back(0); // pad byte
+    PutLe32(wav, kRiffSizeAt, std::uint32_t(wav.size() - 8));
+    return wav;
+}
+
+struct WavCase {
+    const char* name;
+    std::function<Bytes()> make;
+    MCIERROR expected;
+};
+
+std::size_t DataLength()
+{
+    return Canonical().size() - kDataAt;
+}
+
+const WavCase kWavCases[] = {
+    {"EmptyFile", [] { return Bytes{}; }, kMciErrorInvalidFile},
+    {"ShorterThanAHeader", [] { return CutTo(Canonical(), 11); }, kMciErrorInvalidFile},
+    {"PlainTextNamedWav",
+     [] {
+         const char text[] = "This is a plain text file, not a sound.\n";
+         return Bytes(text, text + sizeof text - 1);
+     },
+     kMciErrorInvalidFile},
+    {"TruncatedInTheHeader", [] { return CutTo(Canonical(), 30); }, kMciErrorInvalidFile},
+    {"TruncatedInTheSamples", [] { return CutTo(Canonical(), kDataAt + 1000); },
+     kMciErrorInvalidFile},
+    {"NotRiff", [] { return WithTag(Canonical(), 0, "RIFX"); }, kMciErrorInvalidFile},
+    {"RiffButNotWave", [] { return WithTag(Canonical(), 8, "AVI "); }, kMciErrorInvalidFile},
+    {"HugeDeclaredDataLength", [] { return With32(Canonical(), kDataChunkAt + 4, 0xFFFFFFF0u); },
+     kMciErrorInvalidFile},
+    {"DataLengthOneByteTooLong",
+     [] { return With32(Canonical(), kDataChunkAt + 4, std::uint32_t(DataLength() + 1)); },
+     kMciErrorInvalidFile},
+    {"HugeFormatChunkLength",
+     [] { return With32(Canonical(), kFormatChunkAt + 4, 0xFFFFFF00u); }, kMciErrorInvalidFile},
+    {"NoFormatChunk", [] { return WithTag(Canonical(), kFormatChunkAt, "junk"); },
+     kMciErrorInvalidFile},
+    {"NoDataChunk", [] { return WithTag(Canonical(), kDataChunkAt, "junk"); },
+     kMciErrorInvalidFile},
+    {"DataBeforeFormat", DataBeforeFormat, kMciErrorInvalidFile},
+    {"EmptyDataChunk", [] { return MakeWav(WavLayout{}, Bytes{}); }, kMciErrorInvalidFile},
+    {"RiffSizeCutsOffTheChunks", [] { return With32(Canonical(), kRiffSizeAt, 4); },
+     kMciErrorInvalidFile},
+    {"ZeroChannels", [] { return With16(Canonical(), kChannelsAt, 0); }, kMciErrorInvalidFile},
+    {"ZeroRate", [] { return With32(Canonical(), kRateAt, 0); }, kMciErrorInvalidFile},
+    {"RateTooLow", [] { return With32(Canonical(), kRateAt, 100); }, kMciErrorInvalidFile},
+    {"RateTooHigh", [] { return With32(Canonical(), kRateAt, 4000000); }, kMciErrorInvalidFile},
+    {"ZeroBlockAlign", [] { return With16(Canonical(), kBlockAlignAt, 0); },
+     kMciErrorInvalidFile},
+    {"TwelveBitSamples", [] { return With16(Canonical(), kBitsAt, 12); }, kMciErrorInvalidFile},
+    {"CompressedFormatSdlLacks", [] { return With16(Canonical(), kFormatTagAt, 0x55); },
+     kMciErrorInvalidFile},
+    {"Canonical", Canonical, kDecoded},
+    {"Unsigned8BitMono", [] { return Layout(1, 1, 22050, 8); }, kDecoded},
+    {"Signed16BitMono8k", [] { return Layout(1, 1, 8000, 16); }, kDecoded},
+    {"Signed24BitStereo48k", [] { return Layout(1, 2, 48000, 24); }, kDecoded},
+    {"Signed32BitStereo", [] { return Layout(1, 2, 44100, 32); }, kDecoded},
+    {"FloatStereo", [] { return Layout(3, 2, 44100, 32); }, kDecoded},
+    {"MuLaw", [] { return Layout(7, 1, 8000, 8); }, kDecoded},
+    {"SixChannels", [] { return Layout(1, 6, 48000, 16); }, kDecoded},
+    {"RiffSizeZeroFromAStreamingWriter", [] { return With32(Canonical(), kRiffSizeAt, 0); },
+     kDecoded},
+    {"RiffSizeBeyondTheFile", [] { return With32(Canonical(), kRiffSizeAt, 0x7FFFFFF0u); },
+     kDecoded},
+    {"OddChunkWithPadBeforeData",
+     [] { return WithChunkAt(kDataChunkAt, Chunk("LIST", {1, 2, 3})); }, kDecoded},
+    {"ChunkAfterData", [] { return WithChunkAt(Canonical().size(), Chunk("LIST", {1, 2, 3, 4})); },
+     kDecoded},
+    {"OddDataLength", OddDataLength, kDecoded},
+};
+
+class WavFileTest : public MediaTest, public ::testing::WithParamInterface<WavCase> {};
+
+TEST_P(WavFileTest, IsPlayedOrRefused)
+{
+    WriteFile(kSoundtrackFile, GetParam().make());
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Random damage to a valid file, each under a new name so it is looked at
+// at once: always one of the two answers, never a crash or a leak.
+TEST_F(MediaTest, DamagedFilesAreRefusedCleanly)
+{
+    const Bytes original = NoiseWav(441, 13);
+    const std::uint32_t extremes[] = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0xFFFFu};
+    std::uint32_t state = 99;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        Bytes wav = original;
+        switch (round % 3) {
+        case 0:
+            for (int flips = 1 + int(next() % 4); flips > 0; --flips) {
+                wav[next() % 64] = std::uint8_t(next());
+            }
+            break;
+        case 1:
+            PutLe32(wav, 4 + 2 * (next() % 20), extremes[next() % std::size(extremes)]);
+            break;
+        default:
+            wav.resize(next() % wav.size());
+            break;
+        }
+        std::string name = "damaged" + std::to_string(round) + ".wav";
+        WriteFile(name, wav);
+        MCIERROR result = mciSendStringA(("play " + name).c_str(), nullptr, 0, nullptr);
+        ASSERT_TRUE(result == kMciErrorInvalidFile || result == kDecoded)
+            << "round " << round << " gave " << result;
+        refused += result == kMciErrorInvalidFile;
+    }
+    // Most damage must be caught; a file that still decodes is fine.
+    EXPECT_GT(refused, 200);
+}
+
+} // namespace
