@@ -184,6 +184,22 @@ TEST(ProgramStart, WithoutADisplayServerBothEndWithZeroAndOneLine)
     }
 }
 
+TEST(ProgramStart, LosingTheFocusNeitherMinimisesNorGivesUpTheMode)
+{
+    ChildProcess child;
+    Window window = StartRendering(kYlvento, child);
+    ASSERT_NE(window, 0u);
+    ExpectWindowCoversTheScreen(window);
+    Window other = OpenOtherWindow();
+    ASSERT_EQ(FocusedWindow(), other);
+    SleepMs(500);
+    EXPECT_TRUE(IsMapped(window));
+    ExpectScreenBecomes({800, 600});
+    FocusWindow(window);
+    TypeKey(XK_Escape);
+    ExpectNormalQuit(child);
+}
+
 TEST(StartupNotice, EscapeDismissesTheNoticeWithoutEndingTheProgram)
 {
     ChildProcess child = StartProgram(kQuorvane.path, {});

@@ -240,3 +240,16 @@ bool IsMapped(Window window)
     return XGetWindowAttributes(TestDisplay(), window, &attributes) &&
            attributes.map_state == IsViewable;
 }
+
+Window OpenOtherWindow()
+{
+    Display* display = TestDisplay();
+    Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 100, 100, 0,
+                                       0, 0);
+    XStoreName(display, other, "another program");
+    XMapRaised(display, other);
+    XSync(display, False);
+    WaitUntil([&] { return IsMapped(other); }, 2000);
+    FocusWindow(other);
+    return other;
+}

@@ -54,6 +54,10 @@ int MapSpareKeycode(unsigned long keysym);
 // Whether the window exists and is mapped on screen.
 bool IsMapped(Window window);
 
+// Maps a small window of the test's own and gives it the keyboard focus,
+// as a user switching to another program would; returns it.
+Window OpenOtherWindow();
+
 // Gives the window the keyboard focus, as clicking into it would.
 void FocusWindow(Window window);
 
