@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing the
+# programs and cross-building them for Windows need. Only missing packages
+# are installed, and the package lists are refreshed only when something is
+# missing, so a second run costs a fraction of a second and needs no network.
+# Runs as root, or through sudo otherwise.
+set -euo pipefail
+
+# The one list. Recommends are not installed (they would bring in hundreds of
+# megabytes of documentation tools and fonts), so everything that is used is
+# named here.
+packages=(
+    # Build
+    cmake make g++
+    libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
+    # Tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-dev
+    # OpenGL in software (llvmpipe) for the programs and the tests
+    libgl1-mesa-dri mesa-utils
+    # The private test display: Xorg with the dummy driver, Xvfb as fallback
+    xserver-xorg-core xserver-xorg-video-dummy xvfb
+    # SDL's X11 message box draws with core X fonts; with the server's
+    # built-in font alone it cannot open a font set and shows no box at all.
+    # The misc-fixed ISO 10646 fonts of xfonts-base also cover Cyrillic.
+    xfonts-base
+    # Driving and watching the programs: xrandr, xdpyinfo and xwininfo,
+    # synthetic key presses, screenshots, test sound files
+    x11-xserver-utils x11-utils xdotool imagemagick sox
+    # Windows cross-build (32-bit MinGW-w64)
+    g++-mingw-w64-i686
+)
+
+# One query for the whole list; packages dpkg has never heard of are simply
+# absent from its answer.
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null \
+    | awk '$1 == "installed" { printf "%s ", $2 }' || true)"
+missing=()
+for package in "${packages[@]}"; do
+    case "$installed" in
+    *" $package "*) ;;
+    *) missing+=("$package") ;;
+    esac
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "install-deps: missing packages (${missing[*]}), and neither root nor sudo" \
+         "is available to install them" >&2
+    exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2

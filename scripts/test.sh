@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# them all on a private X server, then cross-builds the Windows programs.
+# Exits non-zero when any step failed; every step runs even after an earlier
+# one failed (except the tests, which need the build), so one run shows all
+# that is wrong.
+#
+#   scripts/test.sh          # build in build/test, cross-build in build/windows
+#
+# DEMOS_TEST_BUILD_DIR and DEMOS_WINDOWS_BUILD_DIR choose other build folders;
+# DEMOS_CTEST_TIMEOUT (seconds, default 900) bounds the whole test run.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
+ctest_timeout=${DEMOS_CTEST_TIMEOUT:-900}
+started=$(date +%s)
+failed=()
+test_counts=""
+
+step() {
+    echo
+    echo "=== $* ($(($(date +%s) - started)) s)"
+}
+
+stop_display() {
+    if [ -n "${DEMOS_TEST_XSERVER_PID:-}" ]; then
+        "$root/scripts/test-display.sh" stop || true
+        unset DEMOS_TEST_XSERVER_PID
+    fi
+}
+trap stop_display EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# SDL's X11 message box draws its text with the locale's character set: in
+# the plain C locale the Cyrillic notice would come out blank.
+case "$(locale charmap 2>/dev/null)" in
+UTF-8) ;;
+*) export LC_ALL=C.UTF-8 ;;
+esac
+
+# Fails when a test has no TIMEOUT property, so one hung test cannot hold up
+# the whole run.
+check_timeouts() {
+    local script=$build/check-timeouts.cmake
+    cat >"$script" <<'EOF'
+file(READ "${tests_json}" json)
+string(JSON count LENGTH "${json}" tests)
+set(missing "")
+if(count GREATER 0)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name GET "${json}" tests ${i} name)
+    set(has_timeout FALSE)
+    string(JSON properties ERROR_VARIABLE no_properties GET "${json}" tests ${i} properties)
+    if(NOT no_properties)
+      string(JSON nprops LENGTH "${properties}")
+      math(EXPR plast "${nprops} - 1")
+      foreach(j RANGE ${plast})
+        string(JSON pname GET "${properties}" ${j} name)
+        if(pname STREQUAL "TIMEOUT")
+          set(has_timeout TRUE)
+        endif()
+      endforeach()
+    endif()
+    if(NOT has_timeout)
+      list(APPEND missing "${name}")
+    endif()
+  endforeach()
+endif()
+if(missing)
+  string(REPLACE ";" "\n  " missing "${missing}")
+  message(FATAL_ERROR "tests without a TIMEOUT property:\n  ${missing}")
+endif()
+message(STATUS "${count} tests, each with a TIMEOUT")
+EOF
+    ctest --test-dir "$build" --show-only=json-v1 >"$build/tests.json" &&
+        cmake -Dtests_json="$build/tests.json" -P "$script"
+}
+
+step "installing the packages"
+if ! "$root/scripts/install-deps.sh"; then
+    echo "test: the packages could not be installed" >&2
+    exit 1
+fi
+
+step "configuring and building $build (Debug, sanitizers, tests)"
+built=0
+if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
+    && cmake --build "$build" -j"$(nproc)"; then
+    built=1
+else
+    failed+=("build")
+fi
+
+if [ $built -eq 1 ]; then
+    step "checking every test has a timeout"
+    check_timeouts || failed+=("test timeouts")
+
+    step "starting the test display"
+    if display_env=$("$root/scripts/test-display.sh" start); then
+        eval "$display_env"
+        echo "$display_env"
+
+        step "running the tests (at most $ctest_timeout s)"
+        timeout -k 10 "$ctest_timeout" \
+            ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$build/ctest.log"
+        ctest_status=${PIPESTATUS[0]}
+        # "100% tests passed, 0 tests failed out of 42" becomes the counts
+        # repeated as the last line of the whole run.
+        counts=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' \
+            "$build/ctest.log" | tail -1)
+        if [ -n "$counts" ]; then
+            read -r failed_count total_count <<<"$counts"
+            test_counts="$((total_count - failed_count)) passed, $failed_count failed"
+        fi
+        if [ "$ctest_status" -eq 124 ] || [ "$ctest_status" -eq 137 ]; then
+            echo "test: the test run took longer than $ctest_timeout s and was stopped" >&2
+        fi
+        [ "$ctest_status" -eq 0 ] || failed+=("tests")
+        stop_display
+    else
+        failed+=("test display")
+    fi
+fi
+
+step "cross-building the Windows programs"
+"$root/scripts/cross-build-windows.sh" || failed+=("Windows cross-build")
+
+step "done"
+status=0
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "test: FAILED: ${failed[*]} ($(($(date +%s) - started)) s)"
+    status=1
+else
+    echo "test: all steps passed ($(($(date +%s) - started)) s)"
+fi
+[ -z "$test_counts" ] || echo "ctest: $test_counts"
+exit $status

@@ -1,0 +1,44 @@
+// Built into every executable of a DEMOS_SANITIZE build: the settings the
+// sanitizers start with, so a test behaves the same run by hand, by ctest or
+// by CI, with no environment. ASAN_OPTIONS, UBSAN_OPTIONS and LSAN_OPTIONS
+// still override single flags.
+//
+// Compiled without the sanitizers: their runtime calls these before it has
+// set itself up.
+
+#ifndef DEMOS_LSAN_SUPPRESSIONS
+#error "DEMOS_LSAN_SUPPRESSIONS must name tests/sanitizer/lsan.supp"
+#endif
+
+extern "C" const char* __asan_default_options()
+{
+    // A preload (a frame counter, a library keeper) may come before the
+    // sanitizer runtime in the load order; none of them allocates.
+    return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:"
+           "verify_asan_link_order=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    // The report of used suppressions would land in the programs' stderr,
+    // which the tests read.
+    return "suppressions=" DEMOS_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+// Keeps every library loaded until the process ends. Closing the X display
+// unloads Mesa's driver, and SDL_Quit unloads the libraries SDL opened
+// itself; their globals then stop being roots for the leak check, so blocks
+// those globals still point to are reported as leaks, and with the library
+// gone the report cannot name it, so no suppression can match. Kept loaded,
+// such blocks stay reachable, and a real leak inside them is reported by
+// the library's name. The executable exports this definition
+// (--export-dynamic-symbol), so it is the one the libraries bind to.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
