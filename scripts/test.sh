@@ -103,8 +103,13 @@ if [ $built -eq 1 ]; then
         echo "$display_env"
 
         step "running the tests (at most $ctest_timeout s)"
+        # A failed test gets one more run: LeakSanitizer's exit-time check
+        # has been seen to crash in its own tracer (about once in a few
+        # hundred OpenGL processes) while Mesa's threads wind down. A real
+        # fault fails both runs; both runs stay in the log.
         timeout -k 10 "$ctest_timeout" \
-            ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$build/ctest.log"
+            ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 2>&1 \
+            | tee "$build/ctest.log"
         ctest_status=${PIPESTATUS[0]}
         # "100% tests passed, 0 tests failed out of 42" becomes the counts
         # repeated as the last line of the whole run.
