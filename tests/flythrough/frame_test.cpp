@@ -7,6 +7,7 @@
 #include "scene_restart.h"
 
 #include "gl_test_context.h"
+#include "reference_matrices.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -17,75 +18,19 @@ static auto* const glContext = RegisterGlTestContext();
 
 namespace {
 
-// Row-major 4 x 4, built here from the textbook definitions of the three
-// matrices so the scene's use of OpenGL and GLU is checked against them.
-struct Matrix {
-    double m[4][4];
-};
-
-Matrix Multiply(const Matrix& a, const Matrix& b)
-{
-    Matrix r = {};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            for (int k = 0; k < 4; ++k) {
-                r.m[i][j] += a.m[i][k] * b.m[k][j];
-            }
-        }
-    }
-    return r;
-}
-
-Matrix Ortho(double l, double r, double b, double t, double n, double f)
-{
-    return {{{2.0 / (r - l), 0.0, 0.0, -(r + l) / (r - l)},
-             {0.0, 2.0 / (t - b), 0.0, -(t + b) / (t - b)},
-             {0.0, 0.0, -2.0 / (f - n), -(f + n) / (f - n)},
-             {0.0, 0.0, 0.0, 1.0}}};
-}
-
-Matrix Perspective(double fovyDegrees, double aspect, double n, double f)
-{
-    const double pi = std::acos(-1.0);
-    double cot = 1.0 / std::tan(fovyDegrees * pi / 360.0);
-    return {{{cot / aspect, 0.0, 0.0, 0.0},
-             {0.0, cot, 0.0, 0.0},
-             {0.0, 0.0, (f + n) / (n - f), 2.0 * f * n / (n - f)},
-             {0.0, 0.0, -1.0, 0.0}}};
-}
-
-Triple Cross(const Triple& a, const Triple& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Triple Normalised(const Triple& a)
-{
-    double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-    return {a.x / length, a.y / length, a.z / length};
-}
-
 double Dot(const Triple& a, const Triple& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Matrix LookAt(const Triple& from, const Triple& to, const Triple& up)
-{
-    Triple f = Normalised({to.x - from.x, to.y - from.y, to.z - from.z});
-    Triple s = Normalised(Cross(f, up));
-    Triple u = Cross(s, f);
-    return {{{s.x, s.y, s.z, -Dot(s, from)},
-             {u.x, u.y, u.z, -Dot(u, from)},
-             {-f.x, -f.y, -f.z, Dot(f, from)},
-             {0.0, 0.0, 0.0, 1.0}}};
 }
 
 Matrix ExpectedProjection(const Triple& from, const Triple& to)
 {
     Matrix m = Multiply(Ortho(-1000.0, 1000.0, -1000.0, 1000.0, -8000.0, 8000.0),
                         Perspective(0.25, 0.5, 0.0, 1.0));
-    return Multiply(m, LookAt(from, to, {0.0, from.y + 1000.0, 0.0}));
+    const double fromPoint[3] = {from.x, from.y, from.z};
+    const double toPoint[3] = {to.x, to.y, to.z};
+    const double upHint[3] = {0.0, from.y + 1000.0, 0.0};
+    return Multiply(m, LookAt(fromPoint, toPoint, upHint));
 }
 
 // OpenGL keeps its matrices in single precision, and the rows differ in
@@ -99,11 +44,11 @@ void ExpectGlMatrix(unsigned pname, const Matrix& expected, double eyeDistance, 
     for (int row = 0; row < 4; ++row) {
         double scale = 0.0;
         for (int col = 0; col < 3; ++col) {
-            scale = std::fmax(scale, std::fabs(expected.m[row][col]));
+            scale = std::fmax(scale, std::fabs(expected.m[col * 4 + row]));
         }
         double tolerance = 2e-6 * scale * (1.0 + eyeDistance);
         for (int col = 0; col < 4; ++col) {
-            EXPECT_NEAR(gl[col * 4 + row], expected.m[row][col], tolerance)
+            EXPECT_NEAR(gl[col * 4 + row], expected.m[col * 4 + row], tolerance)
                 << "frame " << frame << ", row " << row << ", column " << col;
         }
     }
@@ -190,8 +135,7 @@ TEST(Projection, IsOrthoTimesPerspectiveTimesLookAtEachFrame)
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    ExpectGlMatrix(GL_MODELVIEW_MATRIX, {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}},
-                   0.0, frame);
+    ExpectGlMatrix(GL_MODELVIEW_MATRIX, Identity(), 0.0, frame);
 }
 
 TEST(TargetRenewal, SecondTargetComesOnFrame1001)

@@ -1,6 +1,7 @@
 // The fixed light and material set-up, read back from a real OpenGL context
 // after SetupLighting has run under various model-view matrices.
 #include "gl_test_context.h"
+#include "reference_matrices.h"
 #include "shell.h"
 
 #include <GL/gl.h>
@@ -10,70 +11,6 @@
 namespace {
 
 auto* const glContext = RegisterGlTestContext();
-
-// Column-major 4 x 4 matrices, as OpenGL stores them.
-struct Matrix {
-    double m[16];
-};
-
-Matrix Identity()
-{
-    return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
-
-Matrix Multiply(const Matrix& a, const Matrix& b)
-{
-    Matrix product = {};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            for (int k = 0; k < 4; ++k) {
-                product.m[column * 4 + row] += a.m[k * 4 + row] * b.m[column * 4 + k];
-            }
-        }
-    }
-    return product;
-}
-
-// A turn of degrees about the unit axis (x, y, z), right-handed.
-Matrix Turn(double degrees, double x, double y, double z)
-{
-    double radians = degrees * M_PI / 180.0;
-    double c = std::cos(radians);
-    double s = std::sin(radians);
-    double t = 1.0 - c;
-    return {{t * x * x + c, t * x * y + s * z, t * x * z - s * y, 0,
-             t * x * y - s * z, t * y * y + c, t * y * z + s * x, 0,
-             t * x * z + s * y, t * y * z - s * x, t * z * z + c, 0,
-             0, 0, 0, 1}};
-}
-
-Matrix Move(double x, double y, double z)
-{
-    Matrix move = Identity();
-    move.m[12] = x;
-    move.m[13] = y;
-    move.m[14] = z;
-    return move;
-}
-
-Matrix Scale(double x, double y, double z)
-{
-    Matrix scale = Identity();
-    scale.m[0] = x;
-    scale.m[5] = y;
-    scale.m[10] = z;
-    return scale;
-}
-
-void Transform(const Matrix& a, const double in[4], double out[4])
-{
-    for (int row = 0; row < 4; ++row) {
-        out[row] = 0.0;
-        for (int k = 0; k < 4; ++k) {
-            out[row] += a.m[k * 4 + row] * in[k];
-        }
-    }
-}
 
 void ResetLightingState()
 {
@@ -132,9 +69,7 @@ TEST_P(LightPlacement, PositionAndSpotDirectionAreTakenThroughTheModelView)
 
     double readBack[16];
     ReadGlMatrix(GL_MODELVIEW_MATRIX, readBack);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(readBack[i], modelView.m[i], 1e-6) << "model-view left alone, element " << i;
-    }
+    ExpectMatrixNear(readBack, modelView, 1e-6, "model-view left alone");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // The swarm's whole frame in a real OpenGL context: the matrices it leaves
 // behind and the picture it draws.
 #include "gl_test_context.h"
+#include "reference_matrices.h"
 #include "swarm.h"
 #include "scene_hooks.h"
 
@@ -16,92 +17,12 @@ auto* const glContext = RegisterGlTestContext();
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-// Column-major, as OpenGL keeps its matrices.
-struct Matrix {
-    double m[16];
-};
-
-Matrix Multiply(const Matrix& a, const Matrix& b)
-{
-    Matrix product = {};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            for (int k = 0; k < 4; ++k) {
-                product.m[column * 4 + row] += a.m[k * 4 + row] * b.m[column * 4 + k];
-            }
-        }
-    }
-    return product;
-}
-
-Matrix Ortho(double left, double right, double bottom, double top, double near, double far)
-{
-    Matrix ortho = {};
-    ortho.m[0] = 2.0 / (right - left);
-    ortho.m[5] = 2.0 / (top - bottom);
-    ortho.m[10] = -2.0 / (far - near);
-    ortho.m[12] = -(right + left) / (right - left);
-    ortho.m[13] = -(top + bottom) / (top - bottom);
-    ortho.m[14] = -(far + near) / (far - near);
-    ortho.m[15] = 1.0;
-    return ortho;
-}
-
-void Normalise(double v[3])
-{
-    double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    v[0] /= length;
-    v[1] /= length;
-    v[2] /= length;
-}
-
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-// The viewing transform: rows side, up and backward, after moving the eye
-// to the origin.
-Matrix LookAt(const double eye[3], const double center[3], const double upHint[3])
-{
-    double forward[3] = {center[0] - eye[0], center[1] - eye[1], center[2] - eye[2]};
-    Normalise(forward);
-    double side[3];
-    Cross(forward, upHint, side);
-    Normalise(side);
-    double up[3];
-    Cross(side, forward, up);
-    Matrix view = {};
-    for (int i = 0; i < 3; ++i) {
-        view.m[i * 4 + 0] = side[i];
-        view.m[i * 4 + 1] = up[i];
-        view.m[i * 4 + 2] = -forward[i];
-    }
-    view.m[15] = 1.0;
-    for (int row = 0; row < 3; ++row) {
-        view.m[12 + row] = -(view.m[row] * eye[0] + view.m[4 + row] * eye[1] +
-                             view.m[8 + row] * eye[2]);
-    }
-    return view;
-}
-
-Matrix TurnAboutY(double degrees)
-{
-    double radians = degrees * M_PI / 180.0;
-    double c = std::cos(radians);
-    double s = std::sin(radians);
-    return {{c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1}};
-}
-
-void ExpectMatrixNear(unsigned which, const Matrix& expected, double tolerance)
+void ExpectGlMatrixNear(unsigned which, const Matrix& expected, double tolerance)
 {
     double actual[16];
     ReadGlMatrix(which, actual);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(actual[i], expected.m[i], tolerance) << "element " << i;
-    }
+    ExpectMatrixNear(actual, expected, tolerance,
+                     which == GL_PROJECTION_MATRIX ? "projection" : "model-view");
 }
 
 std::vector<unsigned char> ReadPicture()
@@ -166,13 +87,13 @@ TEST_F(SwarmFrame, FirstFramePlacesTheSwarm)
 TEST_F(SwarmFrame, ModelViewTurnsAThousandthOfADegreePerFrame)
 {
     RenderFrame();
-    ExpectMatrixNear(GL_MODELVIEW_MATRIX, TurnAboutY(0.001), 1e-7);
+    ExpectGlMatrixNear(GL_MODELVIEW_MATRIX, Turn(0.001, 0.0, 1.0, 0.0), 1e-7);
 
     // Never reloaded, so the turns add up.
     for (int frame = 2; frame <= 200; ++frame) {
         RenderFrame();
     }
-    ExpectMatrixNear(GL_MODELVIEW_MATRIX, TurnAboutY(200 * 0.001), 1e-6);
+    ExpectGlMatrixNear(GL_MODELVIEW_MATRIX, Turn(200 * 0.001, 0.0, 1.0, 0.0), 1e-6);
 }
 
 TEST_F(SwarmFrame, KeepsATurnItDidNotMake)
@@ -180,7 +101,7 @@ TEST_F(SwarmFrame, KeepsATurnItDidNotMake)
     // Whatever the model-view holds carries on into the next frame's turn.
     glRotated(90.0, 0.0, 1.0, 0.0);
     RenderFrame();
-    ExpectMatrixNear(GL_MODELVIEW_MATRIX, TurnAboutY(90.001), 1e-6);
+    ExpectGlMatrixNear(GL_MODELVIEW_MATRIX, Turn(90.001, 0.0, 1.0, 0.0), 1e-6);
 }
 
 struct ScreenCase {
@@ -231,7 +152,7 @@ TEST_P(SwarmProjection, IsTheFrontViewOfABoxFromTheScreenSize)
     Matrix expected = Multiply(
         Ortho(-c.halfWidth, c.halfWidth, -c.halfHeight, c.halfHeight, c.near, c.far),
         LookAt(eye, center, up));
-    ExpectMatrixNear(GL_PROJECTION_MATRIX, expected, 1e-7);
+    ExpectGlMatrixNear(GL_PROJECTION_MATRIX, expected, 1e-7);
 
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -259,7 +180,7 @@ TEST_F(SwarmFrame, RenderFrameUsesTheFrontViewAndLeavesTheModelViewSelected)
     const double eye[3] = {0.0, 0.0, 200.0};
     const double center[3] = {0.0, 0.0, 0.0};
     const double up[3] = {0.0, 1.0, 0.0};
-    ExpectMatrixNear(GL_PROJECTION_MATRIX,
+    ExpectGlMatrixNear(GL_PROJECTION_MATRIX,
                      Multiply(Ortho(-400, 400, -300, 300, -2400, 3200), LookAt(eye, center, up)),
                      1e-7);
     GLint mode = 0;
