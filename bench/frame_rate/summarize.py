@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Summary tables of scripts/bench-frames.sh from its CSV file.
+
+Frame rate: per case the median frames per second of the program and of the
+floor with the spread (min..max) over the rounds, and the program/floor
+ratio of the medians with the spread of the per-round ratios (each round's
+program run against the floor run next to it).
+CPU time per frame: the same, from the CPU time of all the process's
+threads, which is less disturbed by other work on a shared machine.
+Start-up: launch to first frame presented, median and spread, for both.
+"""
+import csv
+import statistics
+import sys
+from collections import defaultdict
+
+
+def spread(values, digits):
+    return f"{min(values):.{digits}f}..{max(values):.{digits}f}"
+
+
+def main(path):
+    rows = list(csv.DictReader(open(path)))
+    cases = []
+    by = defaultdict(dict)
+    for row in rows:
+        if row["case"] not in cases:
+            cases.append(row["case"])
+        by[(row["case"], row["side"])][int(row["round"])] = row
+
+    print("| case | program fps, median (min..max) | floor fps, median (min..max) "
+          "| ratio of medians | per-round ratios (min..max) | rounds |")
+    print("|---|---|---|---|---|---|")
+    for case in cases:
+        prog = by[(case, "program")]
+        flo = by[(case, "floor")]
+        common = sorted(set(prog) & set(flo))
+        pf = [float(prog[r]["fps"]) for r in common]
+        ff = [float(flo[r]["fps"]) for r in common]
+        if not common:
+            continue
+        ratios = [p / f for p, f in zip(pf, ff) if f > 0]
+        print(f"| {case} | {statistics.median(pf):.1f} ({spread(pf, 1)}) "
+              f"| {statistics.median(ff):.1f} ({spread(ff, 1)}) "
+              f"| {statistics.median(pf) / statistics.median(ff):.3f} "
+              f"| {spread(ratios, 3)} (median {statistics.median(ratios):.3f}) | {len(common)} |")
+
+    print()
+    print("| case | program CPU ms/frame, median (min..max) | floor CPU ms/frame, median (min..max) "
+          "| floor/program of medians | per-round floor/program (min..max) |")
+    print("|---|---|---|---|---|")
+    for case in cases:
+        prog = by[(case, "program")]
+        flo = by[(case, "floor")]
+        common = sorted(set(prog) & set(flo))
+        pc = [float(prog[r]["cpu_ms_per_frame"]) for r in common]
+        fc = [float(flo[r]["cpu_ms_per_frame"]) for r in common]
+        if not common or min(pc) <= 0:
+            continue
+        ratios = [f / p for p, f in zip(pc, fc)]
+        print(f"| {case} | {statistics.median(pc):.3f} ({spread(pc, 3)}) "
+              f"| {statistics.median(fc):.3f} ({spread(fc, 3)}) "
+              f"| {statistics.median(fc) / statistics.median(pc):.3f} "
+              f"| {spread(ratios, 3)} (median {statistics.median(ratios):.3f}) |")
+
+    print()
+    print("| case | program start-up ms, median (min..max) | floor start-up ms, median (min..max) "
+          "| program, notice dismissed to first frame ms |")
+    print("|---|---|---|---|")
+    # ylvento always starts drawing points, so one start-up row serves it.
+    for case in [c for c in cases if c in ("quorvane", "ylvento-points")]:
+        prog = list(by[(case, "program")].values())
+        flo = list(by[(case, "floor")].values())
+        ps = [float(r["startup_ms"]) for r in prog]
+        fs = [float(r["startup_ms"]) for r in flo]
+        after = [float(r["after_notice_ms"]) for r in prog if r["after_notice_ms"]]
+        after_text = (f"{statistics.median(after):.1f} ({spread(after, 1)})" if after else "-")
+        print(f"| {case} | {statistics.median(ps):.1f} ({spread(ps, 1)}) "
+              f"| {statistics.median(fs):.1f} ({spread(fs, 1)}) | {after_text} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

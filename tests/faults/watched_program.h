@@ -1,0 +1,64 @@
+// The built programs run as a user runs them, watched from outside: the
+// frame-watching preload (bench/frame_rate) reports the frames presented and
+// the message boxes shown, and private X servers let a test take away what a
+// program needs (GLX, or the server itself).
+#pragma once
+
+#include "child_process.h"
+
+#include <string>
+#include <vector>
+
+struct WatchedProgram {
+    ChildProcess process;
+    std::string statsPath;
+};
+
+// What the preload has seen so far.
+struct FrameStats {
+    unsigned long long frames;
+    unsigned long long boxes;
+    std::string boxCaption; // the last box's, line feeds shown as '|'
+    std::string boxText;
+};
+
+// Starts the program with the preload added to the environment (after any
+// preload already there, such as the sanitizer runs' own).
+WatchedProgram StartWatched(const std::string& path,
+                            const std::vector<std::string>& environment = {},
+                            const std::string& workingDirectory = "");
+
+FrameStats ReadStats(const WatchedProgram& program);
+
+// Kills the program if a failed check left it running and removes its
+// stats file; the fixtures' tear-down.
+void EndIfRunning(WatchedProgram& program);
+
+// Waits until at least count frames have been presented; false when the
+// program ended first or timeoutMs passed.
+bool WaitForFrames(const WatchedProgram& program, unsigned long long count, int timeoutMs);
+
+// The process's resident memory in KiB (VmRSS), or -1 when it is gone.
+long ResidentKib(const WatchedProgram& program);
+
+// Whether the output holds a report of AddressSanitizer, LeakSanitizer or
+// UndefinedBehaviorSanitizer.
+bool HasSanitizerReport(const std::string& output);
+
+// An X server of the test's own, on a display number it picked itself.
+struct PrivateServer {
+    int pid = -1;
+    int display = -1;
+    bool modeSwitch = false; // Xorg with the dummy driver, not Xvfb
+};
+
+// Xorg with the dummy driver (an 800 x 600 mode besides the 1280 x 1024
+// desktop), falling back to Xvfb; withGlx false leaves out GLX. xorg false
+// goes straight to Xvfb.
+PrivateServer StartPrivateServer(bool withGlx, bool xorg);
+void StopPrivateServer(PrivateServer& server);
+std::string DisplayName(const PrivateServer& server);
+
+// A fresh empty directory under /tmp, and its removal with all it holds.
+std::string MakeTempDirectory();
+void RemoveTree(const std::string& path);

@@ -1,0 +1,137 @@
+// The short form of the long run (scripts/long-run.sh runs the full one):
+// each program renders a few thousand frames on the test display, ylvento
+// cycling its draw modes and nudging its aim with keys as it goes. Resident
+// memory must stay flat after the first frames, and the sanitizers of a
+// sanitized build must have nothing to report when it ends.
+#include "watched_program.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Program {
+    const char* name;
+    const char* path;
+    bool hasNotice;
+    bool takesKeys;
+};
+
+const Program kYlvento = {"ylvento", YLVENTO_PATH, false, true};
+const Program kQuorvane = {"quorvane", QUORVANE_PATH, true, false};
+const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
+
+// Frames before the first memory reading: the cloud or swarm is filled and
+// every draw mode's first frame is behind, so what grows after is growth.
+constexpr unsigned long long kSettleFrames = 600;
+constexpr unsigned long long kRunFrames = 3000;
+// Room for the ups and downs of the allocator and the driver (about 1 MiB
+// between the lowest readings measured); a leak of 2 KiB a frame over the
+// run would exceed it.
+constexpr long kAllowedGrowthKib = 4096;
+
+// AddressSanitizer holds freed blocks back (256 MiB by default) before it
+// reuses them, so the resident size of a sanitized program swings by
+// hundreds of MiB with the driver's own per-frame buffers. With a small
+// quarantine it settles within the first frames, and growth is growth.
+std::string SanitizerSettings()
+{
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (inherited ? std::string(inherited) + ":" : "") +
+           "verify_asan_link_order=0:quarantine_size_mb=4";
+}
+
+// One cycle through the modes: line strip for two frames, triangle strip for
+// one (at seconds a frame, the costliest), then back to points, with a nudge
+// each way.
+void CycleModes(const WatchedProgram& watched)
+{
+    TypeKey(XK_w);
+    TypeKey(XK_q);
+    WaitForFrames(watched, ReadStats(watched).frames + 2, 20000);
+    TypeKey(XK_q);
+    WaitForFrames(watched, ReadStats(watched).frames + 1, 30000);
+    TypeKey(XK_q);
+    TypeKey(XK_s);
+    WaitForFrames(watched, ReadStats(watched).frames + 2, 20000);
+}
+
+class LongRun : public ::testing::TestWithParam<const Program*> {
+protected:
+    void TearDown() override { EndIfRunning(watched); }
+    WatchedProgram watched;
+};
+
+} // namespace
+
+TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
+{
+    const Program& program = *GetParam();
+    watched = StartWatched(program.path, {SanitizerSettings()});
+    if (program.hasNotice) {
+        Window box = WaitForWindowNamed(kNoticeCaption, 15000);
+        ASSERT_NE(box, 0u) << ReadOutput(watched.process);
+        for (int attempt = 0; attempt < 20 && IsMapped(box); ++attempt) {
+            WaitUntil([&] { return IsMapped(box); }, 1000);
+            SleepMs(100);
+            FocusWindow(box);
+            TypeKey(XK_Return);
+            WaitUntil([&] { return !IsMapped(box); }, 1000);
+        }
+    }
+    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
+    Window window = WaitForWindowNamed("Brannok", 5000);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
+    if (program.takesKeys) {
+        CycleModes(watched);
+    }
+    ASSERT_TRUE(WaitForFrames(watched, kSettleFrames, 60000));
+    const long settled = ResidentKib(watched);
+    ASSERT_GT(settled, 0);
+
+    std::vector<long> samples;
+    int cycle = 0;
+    while (ReadStats(watched).frames < kRunFrames) {
+        ASSERT_TRUE(WaitForFrames(watched, ReadStats(watched).frames + 1, 30000))
+            << "stopped presenting frames at " << ReadStats(watched).frames;
+        if (program.takesKeys && ++cycle % 20 == 0) {
+            CycleModes(watched);
+        }
+        samples.push_back(ResidentKib(watched));
+        SleepMs(100);
+    }
+    ASSERT_GE(samples.size(), 9u);
+    // A triangle-strip frame lifts the size for a moment (llvmpipe's bins);
+    // a leak lifts the lowest readings for good.
+    const std::size_t third = samples.size() / 3;
+    const long firstLow = *std::min_element(samples.begin(), samples.begin() + third);
+    const long lastLow = *std::min_element(samples.end() - third, samples.end());
+    const long highest = *std::max_element(samples.begin(), samples.end());
+    EXPECT_LE(lastLow - firstLow, kAllowedGrowthKib)
+        << "the lowest resident size rose from " << firstLow << " KiB to " << lastLow << " KiB";
+
+    TypeKey(XK_Escape);
+    ChildExit end = WaitForExit(watched.process, 10000);
+    std::string output = ReadOutput(watched.process);
+    ASSERT_TRUE(end.exited) << "Escape did not end the program";
+    EXPECT_EQ(end.code, 1) << output;
+    EXPECT_FALSE(HasSanitizerReport(output)) << output;
+    std::printf("%s: %llu frames; resident %ld KiB after %llu frames, lowest %ld KiB in the first "
+                "third and %ld KiB in the last, highest %ld KiB\n",
+                program.name, ReadStats(watched).frames, settled, kSettleFrames, firstLow, lastLow,
+                highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, LongRun, ::testing::Values(&kYlvento, &kQuorvane),
+                         [](const ::testing::TestParamInfo<const Program*>& info) {
+                             return std::string(info.param->name);
+                         });
