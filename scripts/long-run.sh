@@ -28,13 +28,11 @@ cmake --build "$build" -j2 --target ylvento quorvane frame_stats >/dev/null || e
 case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 eval "$("$root/scripts/test-display.sh" start)" || exit 1
 trap '"$root/scripts/test-display.sh" stop' EXIT
-# After the display: the X server must not get the sanitizer preload.
-. "$root/tests/sanitizer/env.sh" "$build"
 # A small quarantine: with the default 256 MiB of freed blocks held back,
 # the resident size swings by hundreds of MiB with the driver's per-frame
 # buffers and says nothing about growth.
-export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0:quarantine_size_mb=4"
-export LD_PRELOAD=$DEMOS_SANITIZER_PRELOAD
+# The other sanitizer settings are built into the sanitizer build's programs.
+export ASAN_OPTIONS="verify_asan_link_order=0:quarantine_size_mb=4"
 export FRAME_STATS_LIB=$build/bench/frame_rate/libframe_stats.so
 . "$root/bench/frame_rate/frame_run.sh"
 
