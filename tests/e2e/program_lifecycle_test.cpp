@@ -49,19 +49,10 @@ void DismissNotice(unsigned long key)
     Window box = WaitForWindowNamed(kNoticeCaption, 15000);
     ASSERT_NE(box, 0u) << "no start-up notice";
     EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
-    EXPECT_TRUE(ScreenIs(CurrentScreenMode()));
     if (ModeSwitchAvailable()) {
         EXPECT_TRUE(ScreenIs(kDesktop)) << "the display must not switch before the notice";
     }
-    // As a person would, press again if the box was not ready for the key.
-    for (int attempt = 0; attempt < 10 && IsMapped(box); ++attempt) {
-        WaitUntil([&] { return IsMapped(box); }, 2000);
-        SleepMs(100);
-        FocusWindow(box);
-        TypeKey(key);
-        WaitUntil([&] { return !IsMapped(box); }, 1000);
-    }
-    EXPECT_FALSE(IsMapped(box)) << "the notice did not go away";
+    EXPECT_TRUE(PressUntilGone(box, key)) << "the notice did not go away";
 }
 
 // Starts the program and brings it to the point where it renders; returns

@@ -32,19 +32,6 @@ std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
     return info.param->name;
 }
 
-// Presses Return in the box until it goes away, as a person would when the
-// first press came before the box was ready.
-bool DismissBox(Window box)
-{
-    for (int attempt = 0; attempt < 20 && IsMapped(box); ++attempt) {
-        WaitUntil([&] { return IsMapped(box); }, 1000);
-        SleepMs(100);
-        FocusWindow(box);
-        TypeKey(XK_Return);
-        WaitUntil([&] { return !IsMapped(box); }, 1000);
-    }
-    return !IsMapped(box);
-}
 
 // The display helpers keep one connection to $DISPLAY for the process; a
 // server that is about to be killed gets a connection of its own.
@@ -135,7 +122,7 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     if (program.hasNotice) {
         Window notice = WaitForWindowNamed(kNoticeCaption, 15000);
         ASSERT_NE(notice, 0u) << ReadOutput(watched.process);
-        ASSERT_TRUE(DismissBox(notice));
+        ASSERT_TRUE(PressUntilGone(notice, XK_Return));
     }
     Window box = WaitForWindowNamed("Error", 15000);
     ASSERT_NE(box, 0u) << ReadOutput(watched.process);
@@ -144,7 +131,7 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     EXPECT_EQ(stats.boxText, "Can't find suitable PixelFormat");
     EXPECT_EQ(stats.boxes, program.hasNotice ? 2u : 1u);
     EXPECT_EQ(FindWindowNamed("Brannok"), 0u) << "the box comes before the window is shown";
-    ASSERT_TRUE(DismissBox(box));
+    ASSERT_TRUE(PressUntilGone(box, XK_Return));
 
     ChildExit end = WaitForExit(watched.process, 15000);
     ASSERT_TRUE(end.exited) << "still running after the box was dismissed";

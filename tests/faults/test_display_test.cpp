@@ -34,13 +34,7 @@ void StartRendering(const Program& program, WatchedProgram& watched)
     if (program.hasNotice) {
         Window box = WaitForWindowNamed(kNoticeCaption, 15000);
         ASSERT_NE(box, 0u) << ReadOutput(watched.process);
-        for (int attempt = 0; attempt < 20 && IsMapped(box); ++attempt) {
-            WaitUntil([&] { return IsMapped(box); }, 1000);
-            SleepMs(100);
-            FocusWindow(box);
-            TypeKey(XK_Return);
-            WaitUntil([&] { return !IsMapped(box); }, 1000);
-        }
+        ASSERT_TRUE(PressUntilGone(box, XK_Return));
     }
     ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
     Window window = WaitForWindowNamed("Brannok", 5000);

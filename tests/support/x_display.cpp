@@ -253,3 +253,15 @@ Window OpenOtherWindow()
     FocusWindow(other);
     return other;
 }
+
+bool PressUntilGone(Window window, unsigned long keysym)
+{
+    for (int attempt = 0; attempt < 20 && IsMapped(window); ++attempt) {
+        WaitUntil([&] { return IsMapped(window); }, 1000);
+        SleepMs(100);
+        FocusWindow(window);
+        TypeKey(keysym);
+        WaitUntil([&] { return !IsMapped(window); }, 1000);
+    }
+    return !IsMapped(window);
+}

@@ -58,6 +58,11 @@ bool IsMapped(Window window);
 // as a user switching to another program would; returns it.
 Window OpenOtherWindow();
 
+// Gives the window the keyboard focus and presses the key in it until the
+// window goes away, as a person would press again when the first press came
+// before the window was ready; returns whether it went away.
+bool PressUntilGone(Window window, unsigned long keysym);
+
 // Gives the window the keyboard focus, as clicking into it would.
 void FocusWindow(Window window);
 
