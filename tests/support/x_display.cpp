@@ -256,12 +256,17 @@ Window OpenOtherWindow()
 
 bool PressUntilGone(Window window, unsigned long keysym)
 {
-    for (int attempt = 0; attempt < 20 && IsMapped(window); ++attempt) {
-        WaitUntil([&] { return IsMapped(window); }, 1000);
+    // A press is repeated only when the window is still there well after the
+    // last one: a second press that came after it had gone would land in
+    // whatever window came next (another box, the program).
+    for (int attempt = 0; attempt < 10 && IsMapped(window); ++attempt) {
         SleepMs(100);
+        if (!IsMapped(window)) {
+            break;
+        }
         FocusWindow(window);
         TypeKey(keysym);
-        WaitUntil([&] { return !IsMapped(window); }, 1000);
+        WaitUntil([&] { return !IsMapped(window); }, 3000);
     }
     return !IsMapped(window);
 }
