@@ -256,14 +256,16 @@ Window OpenOtherWindow()
 
 bool PressUntilGone(Window window, unsigned long keysym)
 {
+    // A window is found by its name as soon as it exists, which can be
+    // before it is mapped and can take keys.
+    if (!WaitUntil([&] { return IsMapped(window); }, 5000)) {
+        return false;
+    }
     // A press is repeated only when the window is still there well after the
     // last one: a second press that came after it had gone would land in
     // whatever window came next (another box, the program).
     for (int attempt = 0; attempt < 10 && IsMapped(window); ++attempt) {
         SleepMs(100);
-        if (!IsMapped(window)) {
-            break;
-        }
         FocusWindow(window);
         TypeKey(keysym);
         WaitUntil([&] { return !IsMapped(window); }, 3000);
