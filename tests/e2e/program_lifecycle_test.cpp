@@ -2,6 +2,7 @@
 // notice (quorvane), one borderless 800 x 600 window at the top-left corner
 // in an 800 x 600 screen mode, and every way of ending the program giving
 // exit code 1 and the user's mode back.
+#include "demo_programs.h"
 #include "child_process.h"
 #include "x_display.h"
 
@@ -16,17 +17,7 @@
 namespace {
 
 const char kWindowTitle[] = "Brannok";
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
 const ScreenSize kDesktop = {1280, 1024};
-
-struct Program {
-    const char* name;
-    const char* path;
-    bool hasNotice;
-};
-
-const Program kYlvento = {"ylvento", YLVENTO_PATH, false};
-const Program kQuorvane = {"quorvane", QUORVANE_PATH, true};
 
 bool ScreenIs(ScreenSize size)
 {

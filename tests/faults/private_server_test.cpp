@@ -1,6 +1,7 @@
 // Faults that need an X server of the test's own: one without GLX, where
 // the rendering context cannot be set up, and one that goes away while a
 // program runs.
+#include "demo_programs.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -17,21 +18,10 @@
 
 namespace {
 
-struct Program {
-    const char* name;
-    const char* path;
-    bool hasNotice;
-};
-
-const Program kYlvento = {"ylvento", YLVENTO_PATH, false};
-const Program kQuorvane = {"quorvane", QUORVANE_PATH, true};
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
-
 std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
 {
     return info.param->name;
 }
-
 
 // The display helpers keep one connection to $DISPLAY for the process; a
 // server that is about to be killed gets a connection of its own.

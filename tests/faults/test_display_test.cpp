@@ -1,5 +1,6 @@
 // Faults met on the shared test display: a flood of typed characters, and
 // every way the fly-through's soundtrack file can be missing or broken.
+#include "demo_programs.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Program {
-    const char* name;
-    const char* path;
-    bool hasNotice;
-};
-
-const Program kYlvento = {"ylvento", YLVENTO_PATH, false};
-const Program kQuorvane = {"quorvane", QUORVANE_PATH, true};
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
 
 // Brings the program to where it renders, its window holding the keyboard.
 void StartRendering(const Program& program, WatchedProgram& watched)

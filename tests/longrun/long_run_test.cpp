@@ -3,6 +3,7 @@
 // cycling its draw modes and nudging its aim with keys as it goes. Resident
 // memory must stay flat after the first frames, and the sanitizers of a
 // sanitized build must have nothing to report when it ends.
+#include "demo_programs.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -17,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct Program {
-    const char* name;
-    const char* path;
-    bool hasNotice;
-    bool takesKeys;
-};
-
-const Program kYlvento = {"ylvento", YLVENTO_PATH, false, true};
-const Program kQuorvane = {"quorvane", QUORVANE_PATH, true, false};
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
 
 // Frames before the first memory reading: the cloud or swarm is filled and
 // every draw mode's first frame is behind, so what grows after is growth.

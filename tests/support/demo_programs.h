@@ -1,0 +1,15 @@
+// The two built programs as the end-to-end tests start them. The including
+// target defines YLVENTO_PATH and QUORVANE_PATH (the built executables).
+#pragma once
+
+struct Program {
+    const char* name;
+    const char* path;
+    bool hasNotice; // shows the start-up notice before its window
+    bool takesKeys; // acts on q, a, w and s
+};
+
+const Program kYlvento = {"ylvento", YLVENTO_PATH, false, true};
+const Program kQuorvane = {"quorvane", QUORVANE_PATH, true, false};
+
+const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
