@@ -14,8 +14,19 @@ extern "C" const char* __asan_default_options()
 {
     // A preload (a frame counter, a library keeper) may come before the
     // sanitizer runtime in the load order; none of them allocates.
+    //
+    // intercept_tls_get_addr=0: this runtime (GCC 12) takes a dynamic TLS
+    // block for one with an old glibc header whenever the block happens to
+    // start at that header's size past a page boundary, and reads a bogus
+    // range from the two words before it; the leak check's tracer then
+    // faults while scanning it ("Tracer caught signal 11") at exit, after
+    // the test has passed. The LLVM library that Mesa's software driver
+    // loads with it keeps its thread-locals in such blocks (it is built for
+    // dynamic TLS), so the crash came and went with the heap layout. Without
+    // the interception the blocks are plain heap blocks, reached through the
+    // thread's DTV like any other.
     return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:"
-           "verify_asan_link_order=0";
+           "verify_asan_link_order=0:intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __ubsan_default_options()
