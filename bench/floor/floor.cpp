@@ -9,7 +9,11 @@
 // same generator, so the picture and its fill cost match; the fly-through's
 // camera path is computed ahead by the scene's own camera code.
 //
-//   floor swarm | points | lines | triangles
+//   floor swarm | points | lines | triangles [from]
+//
+// With `from`, the cloud is drawn as points up to that frame and in the
+// named primitive after it, as the fly-through does when its mode keys come
+// at that frame; a benchmark can then time both over the same frames.
 //
 // Escape, a close request, SIGINT or SIGTERM end it with exit code 1, like
 // the programs; a bad argument with exit code 2.
@@ -21,6 +25,7 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -163,9 +168,17 @@ int screenHeight = 600;
 
 int main(int argc, char** argv)
 {
-    FloorScene scene = argc == 2 ? SceneNamed(argv[1]) : kUnknown;
+    FloorScene scene = argc == 2 || argc == 3 ? SceneNamed(argv[1]) : kUnknown;
+    long from = 0;
+    if (argc == 3) {
+        char* end = nullptr;
+        from = std::strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != '\0' || from < 0) {
+            scene = kUnknown;
+        }
+    }
     if (scene == kUnknown) {
-        std::fprintf(stderr, "usage: %s swarm|points|lines|triangles\n", argv[0]);
+        std::fprintf(stderr, "usage: %s swarm|points|lines|triangles [from]\n", argv[0]);
         return 2;
     }
     if (scene == kSwarm) {
@@ -201,7 +214,7 @@ int main(int argc, char** argv)
         if (scene == kSwarm) {
             DrawSwarmFrame();
         } else {
-            DrawCloudFrame(primitives[scene], frame);
+            DrawCloudFrame(frame < from ? GL_POINTS : primitives[scene], frame);
         }
         SDL_GL_SwapWindow(window);
     }

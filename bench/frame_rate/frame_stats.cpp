@@ -13,9 +13,15 @@
 //   DEMOS_FRAME_T0=$(date +%s%N)   the launch moment (optional; otherwise
 //                                  the kernel's start time of the process,
 //                                  to 1/CLK_TCK)
+//   DEMOS_FRAME_TIMES=/tmp/times   optional: for each of the first 65,536
+//                                  frames, the moment its swap returned and
+//                                  the CPU time of the whole process (all
+//                                  threads) at that moment, as two native
+//                                  64-bit unsigned integers in nanoseconds
 //
-// Every time is CLOCK_REALTIME in nanoseconds, so a shell's `date +%s%N`
-// can be compared with it.
+// Every moment is CLOCK_REALTIME in nanoseconds, so a shell's `date +%s%N`
+// can be compared with it. With the per-frame times, a benchmark can measure
+// two programs over the very same frames, whatever their rates.
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -31,10 +37,17 @@
 namespace {
 
 constexpr std::size_t kRecordBytes = 640;
+constexpr unsigned long long kTimedFrames = 65536;
+
+struct FrameTime {
+    unsigned long long wallNs;
+    unsigned long long cpuNs;
+};
 constexpr int kCaptionChars = 100;
 constexpr int kTextChars = 300;
 
 char* record = nullptr;
+FrameTime* frameTimes = nullptr;
 
 unsigned long long frames = 0;
 unsigned long long startNs = 0;
@@ -114,8 +127,35 @@ void WriteRecord()
     }
 }
 
+// Maps `bytes` of the file at `path`, made or emptied first; null when the
+// file cannot be made.
+void* MapFile(const char* path, std::size_t bytes)
+{
+    int file = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (file < 0) {
+        return nullptr;
+    }
+    void* mapped = nullptr;
+    if (ftruncate(file, static_cast<off_t>(bytes)) == 0) {
+        mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    }
+    close(file);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+void OpenFrameTimes()
+{
+    const char* path = std::getenv("DEMOS_FRAME_TIMES");
+    if (!path || !*path) {
+        return;
+    }
+    unsetenv("DEMOS_FRAME_TIMES");
+    frameTimes = static_cast<FrameTime*>(MapFile(path, kTimedFrames * sizeof(FrameTime)));
+}
+
 __attribute__((constructor)) void OpenRecord()
 {
+    OpenFrameTimes();
     const char* launch = std::getenv("DEMOS_FRAME_T0");
     startNs = launch ? std::strtoull(launch, nullptr, 10) : KernelStartNs();
     const char* path = std::getenv("DEMOS_FRAME_STATS");
@@ -153,6 +193,9 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
     static auto real = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
     real(window);
     lastFrameNs = NowNs(CLOCK_REALTIME);
+    if (frameTimes && frames < kTimedFrames) {
+        frameTimes[frames] = {lastFrameNs, NowNs(CLOCK_PROCESS_CPUTIME_ID)};
+    }
     if (++frames == 1) {
         firstFrameNs = lastFrameNs;
     }

@@ -4,7 +4,7 @@
 Frame rate: per case the median frames per second of the program and of the
 floor with the spread (min..max) over the rounds, and the program/floor
 ratio of the medians with the spread of the per-round ratios (each round's
-program run against the floor run next to it).
+program run against the floor run over the same frames).
 CPU time per frame: the same, from the CPU time of all the process's
 threads, which is less disturbed by other work on a shared machine.
 Start-up: launch to first frame presented, median and spread, for both.
