@@ -53,9 +53,9 @@ frame_time() {
     od -An -t u8 -j $(($2 * 16)) -N 16 "$1" | awk '{ print $1, $2 }'
 }
 
-# record_side ROUND CASE SIDE TIMES FROM TO: appends the CSV line of one run
+# record_run ROUND CASE SIDE TIMES FROM TO: appends the CSV line of one run
 # from frames FROM..TO of its times file, and its start-up from the stats.
-record_side() {
+record_run() {
     local round=$1 name=$2 side=$3 times=$4 from=$5 to=$6
     local w1 c1 w2 c2 start first closed
     read -r w1 c1 <<<"$(frame_time "$times" "$from")"
@@ -73,21 +73,25 @@ record_side() {
     tail -1 "$csv"
 }
 
-# measure_pair ROUND CASE: the program, then the floor over the very same
-# frames. The fly-through's picture, and so the cost of a frame, changes
-# with the camera frame by frame; rates taken over the same span of time
-# would compare different pictures. The program goes first: its mode keys
-# land at a frame that is only known once they have, and the floor is told
-# to change its primitive at that frame.
-measure_pair() {
-    local round=$1 name=$2 presses=0 floor_args program
+# run_program CASE [SPAN [READY]]: one run of the program. Brings it to its draw
+# mode, lets it settle for a second, and sets $ready to the first frame
+# that is surely drawn in the mode: a key is taken before the frame that
+# starts after it comes, and the frames before the triangle strip take well
+# under a second, so the mode has changed by the frame after the one in
+# progress. Without SPAN the timed span runs for `seconds` (up to 8 x longer
+# when fewer than 60 frames came) and $last is set to its last frame; with
+# SPAN it covers that many frames, from READY when given (a case without
+# keys is in its mode from the first frame). Sets $times to the run's times
+# file.
+run_program() {
+    local name=$1 span=${2:-} given_ready=${3:-} presses=0 program elapsed=0
     case $name in
-    quorvane) program=$build/quorvane floor_args=swarm ;;
-    ylvento-points) program=$build/ylvento floor_args=points ;;
-    ylvento-lines) program=$build/ylvento floor_args=lines presses=1 ;;
-    ylvento-triangles) program=$build/ylvento floor_args=triangles presses=2 ;;
+    quorvane) program=$build/quorvane ;;
+    ylvento-points) program=$build/ylvento ;;
+    ylvento-lines) program=$build/ylvento presses=1 ;;
+    ylvento-triangles) program=$build/ylvento presses=2 ;;
     esac
-    local times=$build/frames-program.times
+    times=$build/frames-program.times
     DEMOS_FRAME_TIMES=$times start_watched "$stats" "$program"
     local pid=$watched_pid
     if [ "$name" = quorvane ]; then
@@ -97,43 +101,79 @@ measure_pair() {
     if [ "$presses" -gt 0 ]; then
         for _ in $(seq 1 "$presses"); do xdotool key q; sleep 0.05; done
     fi
-    # Settling; a key is taken before the frame that starts after it comes,
-    # and frames before the triangle strip take well under a second, so the
-    # mode has changed by the frame after the one in progress now.
     sleep 1
-    local mode_from from to elapsed=0
-    mode_from=$(($(stat_field "$stats" frames) + 1))
-    from=$((mode_from + 1))
-    wait_frames "$stats" $((from + 1)) "$pid" 60 || { echo "bench: $name: stalled" >&2; stop_watched "$pid" >/dev/null; return 1; }
-    while :; do
-        sleep 0.5
-        elapsed=$((elapsed + 1))
-        to=$(($(stat_field "$stats" frames) - 1))
-        # Enough frames for a steady figure, fewer for the slow triangle
-        # strip (seconds per frame), and never more than 8 x seconds.
-        if [ $elapsed -ge $((seconds * 2)) ] && { [ $((to - from)) -ge 60 ] ||
-            { [ $((to - from)) -ge 8 ] && [ $elapsed -ge $((seconds * 4)) ]; } ||
-            [ $elapsed -ge $((seconds * 16)) ]; }; then
-            break
-        fi
-    done
+    ready=${given_ready:-$(($(stat_field "$stats" frames) + 2))}
+    if [ -n "$span" ]; then
+        last=$((ready + span))
+        wait_frames "$stats" $((last + 1)) "$pid" $((60 + seconds * 40)) ||
+            { echo "bench: $name: did not reach frame $last" >&2; stop_watched "$pid" >/dev/null; return 1; }
+    else
+        wait_frames "$stats" $((ready + 1)) "$pid" 60 || { echo "bench: $name: stalled" >&2; stop_watched "$pid" >/dev/null; return 1; }
+        while :; do
+            sleep 0.5
+            elapsed=$((elapsed + 1))
+            last=$(($(stat_field "$stats" frames) - 1))
+            if [ $elapsed -ge $((seconds * 2)) ] && { [ $((last - ready)) -ge 60 ] ||
+                { [ $((last - ready)) -ge 8 ] && [ $elapsed -ge $((seconds * 4)) ]; } ||
+                [ $elapsed -ge $((seconds * 16)) ]; }; then
+                break
+            fi
+        done
+    fi
     stop_watched "$pid" >/dev/null
-    record_side "$round" "$name" program "$times" "$from" "$to"
+}
 
+# run_floor CASE READY LAST: one run of the floor up to frame LAST, drawing
+# the case's primitive from frame READY - 1 on. Sets $times.
+run_floor() {
+    local name=$1 ready=$2 last=$3 args
+    case $name in
+    quorvane) args=swarm ;;
+    ylvento-points) args="points $((ready - 1))" ;;
+    ylvento-lines) args="lines $((ready - 1))" ;;
+    ylvento-triangles) args="triangles $((ready - 1))" ;;
+    esac
     times=$build/frames-floor.times
-    [ "$name" = quorvane ] || floor_args="$floor_args $mode_from"
-    # shellcheck disable=SC2086 # two words on purpose
-    DEMOS_FRAME_TIMES=$times start_watched "$stats" "$build/bench/floor/floor" $floor_args
-    pid=$watched_pid
-    wait_frames "$stats" $((to + 1)) "$pid" $((60 + seconds * 40)) ||
-        { echo "bench: $name floor: did not reach frame $to" >&2; stop_watched "$pid" >/dev/null; return 1; }
+    # shellcheck disable=SC2086 # the scene and the frame, two words on purpose
+    DEMOS_FRAME_TIMES=$times start_watched "$stats" "$build/bench/floor/floor" $args
+    local pid=$watched_pid
+    wait_frames "$stats" $((last + 1)) "$pid" $((60 + seconds * 40)) ||
+        { echo "bench: $name floor: did not reach frame $last" >&2; stop_watched "$pid" >/dev/null; return 1; }
     stop_watched "$pid" >/dev/null
-    record_side "$round" "$name" floor "$times" "$from" "$to"
+}
+
+# measure_round ROUND CASE: program, floor, floor, program, each timed over
+# the same frames. The fly-through's picture, and so the cost of a frame,
+# changes with its camera frame by frame, so rates over the same span of
+# time would compare different pictures. The first program run sets the
+# frames: its mode keys land at a frame that is only known once they have.
+# The second program run's keys land a few frames away from the first's;
+# where that matters (the line and triangle strips) a frame takes long
+# enough that the camera hardly moves in between, so it is timed over as
+# many frames from its own ready frame. The order program, floor, floor,
+# program puts both sides at the same mean moment, so a drift of the shared
+# machine's speed, or any cost of going first or second, weighs on both
+# alike.
+measure_round() {
+    local round=$1 name=$2 ready last span
+    run_program "$name" || return 1
+    local first_ready=$ready first_last=$last
+    span=$((last - ready))
+    record_run "$round" "$name" program "$times" "$ready" "$last"
+    run_floor "$name" "$first_ready" "$first_last" || return 1
+    record_run "$round" "$name" floor "$times" "$first_ready" "$first_last"
+    run_floor "$name" "$first_ready" "$first_last" || return 1
+    record_run "$round" "$name" floor "$times" "$first_ready" "$first_last"
+    case $name in
+    quorvane | ylvento-points) run_program "$name" "$span" "$first_ready" || return 1 ;;
+    *) run_program "$name" "$span" || return 1 ;;
+    esac
+    record_run "$round" "$name" program "$times" "$ready" "$last"
 }
 
 for round in $(seq 1 "$rounds"); do
     for name in quorvane ylvento-points ylvento-lines ylvento-triangles; do
-        measure_pair "$round" "$name"
+        measure_round "$round" "$name"
     done
 done
 

@@ -3,11 +3,13 @@
 
 Frame rate: per case the median frames per second of the program and of the
 floor with the spread (min..max) over the rounds, and the program/floor
-ratio of the medians with the spread of the per-round ratios (each round's
-program run against the floor run over the same frames).
+ratio of the medians with the spread of the per-round ratios. A round has two
+runs of each side over the same frames (program, floor, floor, program); a
+side's figure for the round is its rate over both runs together.
 CPU time per frame: the same, from the CPU time of all the process's
 threads, which is less disturbed by other work on a shared machine.
-Start-up: launch to first frame presented, median and spread, for both.
+Start-up: launch to first frame presented, median and spread over all runs,
+for both.
 """
 import csv
 import statistics
@@ -19,14 +21,27 @@ def spread(values, digits):
     return f"{min(values):.{digits}f}..{max(values):.{digits}f}"
 
 
+def combine(runs):
+    """One side of one round from its runs over the same number of frames:
+    frames per second over all of them (the harmonic mean of the rates) and
+    the mean CPU time per frame."""
+    rates = [float(r["fps"]) for r in runs]
+    fps = len(rates) / sum(1 / f for f in rates) if min(rates) > 0 else 0
+    cpu = statistics.mean(float(r["cpu_ms_per_frame"]) for r in runs)
+    return {"fps": fps, "cpu_ms_per_frame": cpu}
+
+
 def main(path):
     rows = list(csv.DictReader(open(path)))
     cases = []
-    by = defaultdict(dict)
+    runs = defaultdict(list)
     for row in rows:
         if row["case"] not in cases:
             cases.append(row["case"])
-        by[(row["case"], row["side"])][int(row["round"])] = row
+        runs[(row["case"], row["side"], int(row["round"]))].append(row)
+    by = defaultdict(dict)
+    for (case, side, round_), group in runs.items():
+        by[(case, side)][round_] = combine(group)
 
     print("| case | program fps, median (min..max) | floor fps, median (min..max) "
           "| ratio of medians | per-round ratios (min..max) | rounds |")
@@ -69,8 +84,8 @@ def main(path):
     print("|---|---|---|---|")
     # ylvento always starts drawing points, so one start-up row serves it.
     for case in [c for c in cases if c in ("quorvane", "ylvento-points")]:
-        prog = list(by[(case, "program")].values())
-        flo = list(by[(case, "floor")].values())
+        prog = [r for r in rows if r["case"] == case and r["side"] == "program"]
+        flo = [r for r in rows if r["case"] == case and r["side"] == "floor"]
         ps = [float(r["startup_ms"]) for r in prog]
         fs = [float(r["startup_ms"]) for r in flo]
         after = [float(r["after_notice_ms"]) for r in prog if r["after_notice_ms"]]
