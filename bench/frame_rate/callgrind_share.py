@@ -94,6 +94,7 @@ def main(out, binary, frames):
     print("  by object (top 6):")
     for name, ir in by_object.most_common(6):
         print(f"    {name}: {100.0 * ir / total:.2f} %")
+    print(f"own_per_frame {own_total / frames:.0f}")
 
 
 if __name__ == "__main__":
