@@ -19,20 +19,6 @@
 
 namespace {
 
-// Brings the program to where it renders, its window holding the keyboard.
-void StartRendering(const Program& program, WatchedProgram& watched)
-{
-    if (program.hasNotice) {
-        Window box = WaitForWindowNamed(kNoticeCaption, 15000);
-        ASSERT_NE(box, 0u) << ReadOutput(watched.process);
-        ASSERT_TRUE(PressUntilGone(box, XK_Return));
-    }
-    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
-    Window window = WaitForWindowNamed("Brannok", 5000);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
-}
-
 // Escape ends the program with code 1 within a few seconds (a bound for a
 // hang, not a speed goal), and the sanitizers had nothing to say.
 void ExpectEscapeQuits(WatchedProgram& watched)

@@ -1,5 +1,11 @@
 #include "watched_program.h"
 
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -128,6 +134,19 @@ WatchedProgram StartWatched(const std::string& path, const std::vector<std::stri
     settings.insert(settings.end(), environment.begin(), environment.end());
     program.process = StartProgram(path, {}, settings, workingDirectory);
     return program;
+}
+
+void StartRendering(const Program& program, WatchedProgram& watched)
+{
+    if (program.hasNotice) {
+        Window box = WaitForWindowNamed(kNoticeCaption, 15000);
+        ASSERT_NE(box, 0u) << ReadOutput(watched.process);
+        ASSERT_TRUE(PressUntilGone(box, XK_Return));
+    }
+    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
+    Window window = WaitForWindowNamed("Brannok", 5000);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
 }
 
 FrameStats ReadStats(const WatchedProgram& program)

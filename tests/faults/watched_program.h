@@ -5,6 +5,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "demo_programs.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,11 @@ struct WatchedProgram {
     ChildProcess process;
     std::string statsPath;
 };
+
+// Brings a program started with StartWatched to where it renders (its
+// notice dismissed first, if it has one), its window holding the keyboard.
+// Fails the running test otherwise; callers check HasFatalFailure().
+void StartRendering(const Program& program, WatchedProgram& watched);
 
 // What the preload has seen so far.
 struct FrameStats {

@@ -66,15 +66,7 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
 {
     const Program& program = *GetParam();
     watched = StartWatched(program.path, {SanitizerSettings()});
-    if (program.hasNotice) {
-        Window box = WaitForWindowNamed(kNoticeCaption, 15000);
-        ASSERT_NE(box, 0u) << ReadOutput(watched.process);
-        ASSERT_TRUE(PressUntilGone(box, XK_Return));
-    }
-    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
-    Window window = WaitForWindowNamed("Brannok", 5000);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartRendering(program, watched));
     if (program.takesKeys) {
         CycleModes(watched);
     }
