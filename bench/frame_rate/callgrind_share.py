@@ -4,8 +4,11 @@
 Usage: callgrind_share.py CALLGRIND_OUT PROGRAM_BINARY FRAMES
 
 Sums the self cost (instructions executed, Ir) of every function by the
-object it lives in, and for the program's own binary by source folder
-(scene, shell, Win32 layer). Prints the totals per frame and the shares.
+object it lives in, and for the project's own code by source folder (scene,
+shell, Win32 layer, the floor's loop). Own code is told by its source file,
+not its object: with instrumentation switched on in the middle of a frame,
+callgrind files some of the caller's code under the function it was in
+then (the buffer swap, in the preload). Prints the totals per frame and the shares.
 Costs on the line after a calls= line are the callee's inclusive cost and
 are not counted as self cost.
 """
@@ -66,12 +69,26 @@ def parse(path):
     return self_cost
 
 
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
 def area_of(file):
+    """The part of the project a source file belongs to, or None for code
+    that is not the project's own (system libraries and headers, and the
+    frame-watching preload)."""
+    # Our objects are built with absolute source paths; system libraries
+    # name theirs relative to their build trees, or not at all ("???").
+    if not file.startswith("/"):
+        return None
+    path = os.path.realpath(file)
+    if not path.startswith(ROOT + "/") or "/bench/frame_rate/" in path:
+        return None
     for folder, area in (("/swarm/", "scene"), ("/flythrough/", "scene"),
-                         ("/shell/", "shell"), ("/platform/", "Win32 layer")):
-        if folder in file:
+                         ("/shell/", "shell"), ("/platform/", "Win32 layer"),
+                         ("/bench/floor/", "floor loop")):
+        if folder in path:
             return area
-    return "other code in the binary (C++ runtime, inlined headers)"
+    return "other project code"
 
 
 def main(out, binary, frames):
@@ -80,18 +97,18 @@ def main(out, binary, frames):
     total = sum(costs.values())
     by_object = collections.Counter()
     own = collections.Counter()
-    binary = os.path.realpath(binary)
     for (ob, file, fn), ir in costs.items():
         by_object[os.path.basename(ob)] += ir
-        if os.path.realpath(ob) == binary:
-            own[area_of(file)] += ir
+        area = area_of(file)
+        if area:
+            own[area] += ir
     print(f"frames {frames:.0f}; instructions per frame {total / frames:,.0f}")
     own_total = sum(own.values())
-    print(f"  program's own code: {own_total / frames:,.0f} per frame, "
+    print(f"  {os.path.basename(binary)}'s own code: {own_total / frames:,.0f} per frame, "
           f"{100.0 * own_total / total:.3f} % of all")
     for area, ir in own.most_common():
         print(f"    {area}: {ir / frames:,.0f} per frame, {100.0 * ir / total:.3f} %")
-    print("  by object (top 6):")
+    print("  by object (top 6; ??? is code llvmpipe compiled):")
     for name, ir in by_object.most_common(6):
         print(f"    {name}: {100.0 * ir / total:.2f} %")
     print(f"own_per_frame {own_total / frames:.0f}")

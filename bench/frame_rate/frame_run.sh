@@ -15,8 +15,10 @@ stat_field() {
     echo "${value:-0}"
 }
 
+# Prints the notice's window id, nothing while there is none (and succeeds
+# either way, so a caller under `set -e -o pipefail` goes on asking).
 notice_window() {
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$notice_caption\"" | awk '{ print $1; exit }'
+    xwininfo -root -tree 2>/dev/null | grep -F "\"$notice_caption\"" | awk '{ print $1; exit }' || true
 }
 
 # Dismisses quorvane's notice as soon as it is up: focus, Return, again if

@@ -153,8 +153,20 @@ void OpenFrameTimes()
     frameTimes = static_cast<FrameTime*>(MapFile(path, kTimedFrames * sizeof(FrameTime)));
 }
 
+// Only a process with SDL loaded is watched. Others started with the
+// preload on the way to the program (valgrind's launcher script and
+// launcher) must leave the variables, which each watched process takes for
+// itself, to the program they run.
+bool UsesSdl()
+{
+    return dlsym(RTLD_NEXT, "SDL_GL_SwapWindow") != nullptr;
+}
+
 __attribute__((constructor)) void OpenRecord()
 {
+    if (!UsesSdl()) {
+        return;
+    }
     OpenFrameTimes();
     const char* launch = std::getenv("DEMOS_FRAME_T0");
     startNs = launch ? std::strtoull(launch, nullptr, 10) : KernelStartNs();

@@ -12,11 +12,9 @@
 # Counting starts after 10 frames and covers `frames` frames (default 20),
 # drawn as points; the own-code work does not depend on the draw mode.
 #
-# Mesa's softpipe rasteriser does the drawing here, not llvmpipe: llvmpipe
-# compiles its shaders with LLVM on the first frame, and under valgrind that
-# first frame did not finish in a quarter of an hour. The own code's count per frame does not depend on the
-# rasteriser; the driver's share does, so the totals per frame here say
-# nothing about llvmpipe's.
+# llvmpipe is told to rasterise on the calling thread (LP_NUM_THREADS=0) so
+# that every instruction of a frame is counted in one place; the code it
+# compiles for the shaders shows up as "???" (no object).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: instruction_share.sh BUILD_DIR [frames]}
@@ -35,15 +33,15 @@ count_one() {
     local name=$1 binary=$2 arg=${3:-}
     local stats=$build/callgrind-$name.stats out=$build/callgrind-$name.out
     rm -f "$out" "$out".*
-    # The counters are zeroed once frames come steadily, so start-up and the
-    # first frames (the scene fill, the driver setting up) are left out.
-    # (With instrumentation off until then, --instr-atstart=no, the first
-    # frame never came.)
-    GALLIUM_DRIVER=softpipe start_watched "$stats" valgrind --tool=callgrind \
+    # Instrumentation stays off through start-up and the first frames (the
+    # scene fill, and llvmpipe compiling its shaders with LLVM, which would
+    # take long to count) and is switched on once frames come steadily.
+    LP_NUM_THREADS=0 start_watched "$stats" valgrind --tool=callgrind --instr-atstart=no \
         --callgrind-out-file="$out" "$binary" $arg
     local pid=$watched_pid
     [ "$name" = quorvane ] && dismiss_notice "$pid"
     wait_frames "$stats" 10 "$pid" 600
+    callgrind_control -i on "$pid" >/dev/null
     callgrind_control -z "$pid" >/dev/null
     local first last
     first=$(stat_field "$stats" frames)
