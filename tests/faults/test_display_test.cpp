@@ -265,3 +265,36 @@ INSTANTIATE_TEST_SUITE_P(Files, Soundtrack, ::testing::ValuesIn(kSoundtrackCases
                          [](const ::testing::TestParamInfo<SoundtrackCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+class FrameWatch : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        EndIfRunning(watched);
+        RemoveTree(directory);
+    }
+    WatchedProgram watched;
+    std::string directory;
+};
+
+} // namespace
+
+// A program is often started through a launcher that gets the preload too:
+// a shell script, as valgrind's own launcher is. The frame record must still
+// be the program's, not taken by the launcher on its way through.
+TEST_F(FrameWatch, FollowsTheProgramThroughALauncherScript)
+{
+    directory = MakeTempDirectory();
+    const std::string launcher = directory + "/launch";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexec \"" << kYlvento.path << "\"\n";
+    }
+    ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
+    watched = StartWatched(launcher);
+    ASSERT_NO_FATAL_FAILURE(StartRendering(kYlvento, watched));
+    EXPECT_GE(ReadStats(watched).frames, 3u);
+    ExpectEscapeQuits(watched);
+}
