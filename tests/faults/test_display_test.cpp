@@ -58,11 +58,22 @@ void Flood(const std::string& text)
     XSync(display, False);
 }
 
-class KeyFlood : public ::testing::TestWithParam<const Program*> {
+// A test of one watched program, and of the scratch directory it may run
+// in: whatever the test's outcome, the program is ended and the directory
+// removed.
+template <typename Base>
+class WatchedProgramTest : public Base {
 protected:
-    void TearDown() override { EndIfRunning(watched); }
+    void TearDown() override
+    {
+        EndIfRunning(watched);
+        RemoveTree(directory);
+    }
     WatchedProgram watched;
+    std::string directory;
 };
+
+class KeyFlood : public WatchedProgramTest<::testing::TestWithParam<const Program*>> {};
 
 } // namespace
 
@@ -217,16 +228,7 @@ const SoundtrackCase kSoundtrackCases[] = {
     {"NotAWavFile", Layout::FileContent, NotAWav},
 };
 
-class Soundtrack : public ::testing::TestWithParam<SoundtrackCase> {
-protected:
-    void TearDown() override
-    {
-        EndIfRunning(watched);
-        RemoveTree(directory);
-    }
-    WatchedProgram watched;
-    std::string directory;
-};
+class Soundtrack : public WatchedProgramTest<::testing::TestWithParam<SoundtrackCase>> {};
 
 } // namespace
 
@@ -268,16 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Soundtrack, ::testing::ValuesIn(kSoundtrackCases
 
 namespace {
 
-class FrameWatch : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        EndIfRunning(watched);
-        RemoveTree(directory);
-    }
-    WatchedProgram watched;
-    std::string directory;
-};
+using FrameWatch = WatchedProgramTest<::testing::Test>;
 
 } // namespace
 
