@@ -37,14 +37,14 @@
 namespace {
 
 constexpr std::size_t kRecordBytes = 640;
+constexpr int kCaptionChars = 100;
+constexpr int kTextChars = 300;
 constexpr unsigned long long kTimedFrames = 65536;
 
 struct FrameTime {
     unsigned long long wallNs;
     unsigned long long cpuNs;
 };
-constexpr int kCaptionChars = 100;
-constexpr int kTextChars = 300;
 
 char* record = nullptr;
 FrameTime* frameTimes = nullptr;
