@@ -5,14 +5,15 @@
 #   scripts/bench-frames.sh [rounds] [seconds]     # defaults: 5 rounds, 5 s
 #
 # Each round runs quorvane and ylvento in each of its three draw modes, each
-# followed by the floor program doing the same OpenGL work over the very
-# same frames (the fly-through's cost changes with its camera, frame by
-# frame). Frames are timed by a preload (bench/frame_rate) that wraps SDL's
-# buffer swap and records, per frame, the moment and the CPU time of the
-# process (all its threads, llvmpipe's included), the same way for the
-# programs and the floor. The program's span runs for `seconds` (up to 8 x
-# longer when fewer than 60 frames came) after a one-second settling time,
-# from swap to swap; the floor is then timed over the same frame numbers.
+# case as program, floor, floor, program: the floor program does the same
+# OpenGL work, and all four runs are timed over the very same frames (the
+# fly-through's cost changes with its camera, frame by frame). Frames are
+# timed by a preload (bench/frame_rate) that wraps SDL's buffer swap and
+# records, per frame, the moment and the CPU time of the process (all its
+# threads, llvmpipe's included), the same way for the programs and the
+# floor. The first program run's span lasts `seconds` (up to 8 x longer
+# when fewer than 60 frames came) after a one-second settling time, from
+# swap to swap, and sets the frames for the other three.
 # Start-up is launch to first frame presented (ylvento always starts in
 # point mode, so its start-up is compared with the point floor).
 #
@@ -129,9 +130,7 @@ run_floor() {
     local name=$1 ready=$2 last=$3 args
     case $name in
     quorvane) args=swarm ;;
-    ylvento-points) args="points $((ready - 1))" ;;
-    ylvento-lines) args="lines $((ready - 1))" ;;
-    ylvento-triangles) args="triangles $((ready - 1))" ;;
+    ylvento-*) args="${name#ylvento-} $((ready - 1))" ;;
     esac
     times=$build/frames-floor.times
     # shellcheck disable=SC2086 # the scene and the frame, two words on purpose

@@ -43,34 +43,33 @@ def main(path):
     for (case, side, round_), group in runs.items():
         by[(case, side)][round_] = combine(group)
 
+    def per_round(case, key):
+        """The rounds both sides have, and each side's figure in them."""
+        prog = by[(case, "program")]
+        flo = by[(case, "floor")]
+        common = sorted(set(prog) & set(flo))
+        return [prog[r][key] for r in common], [flo[r][key] for r in common]
+
     print("| case | program fps, median (min..max) | floor fps, median (min..max) "
           "| ratio of medians | per-round ratios (min..max) | rounds |")
     print("|---|---|---|---|---|---|")
     for case in cases:
-        prog = by[(case, "program")]
-        flo = by[(case, "floor")]
-        common = sorted(set(prog) & set(flo))
-        pf = [float(prog[r]["fps"]) for r in common]
-        ff = [float(flo[r]["fps"]) for r in common]
-        if not common:
+        pf, ff = per_round(case, "fps")
+        if not pf:
             continue
         ratios = [p / f for p, f in zip(pf, ff) if f > 0]
         print(f"| {case} | {statistics.median(pf):.1f} ({spread(pf, 1)}) "
               f"| {statistics.median(ff):.1f} ({spread(ff, 1)}) "
               f"| {statistics.median(pf) / statistics.median(ff):.3f} "
-              f"| {spread(ratios, 3)} (median {statistics.median(ratios):.3f}) | {len(common)} |")
+              f"| {spread(ratios, 3)} (median {statistics.median(ratios):.3f}) | {len(pf)} |")
 
     print()
     print("| case | program CPU ms/frame, median (min..max) | floor CPU ms/frame, median (min..max) "
           "| floor/program of medians | per-round floor/program (min..max) |")
     print("|---|---|---|---|---|")
     for case in cases:
-        prog = by[(case, "program")]
-        flo = by[(case, "floor")]
-        common = sorted(set(prog) & set(flo))
-        pc = [float(prog[r]["cpu_ms_per_frame"]) for r in common]
-        fc = [float(flo[r]["cpu_ms_per_frame"]) for r in common]
-        if not common or min(pc) <= 0:
+        pc, fc = per_round(case, "cpu_ms_per_frame")
+        if not pc or min(pc) <= 0:
             continue
         ratios = [f / p for p, f in zip(pc, fc)]
         print(f"| {case} | {statistics.median(pc):.3f} ({spread(pc, 3)}) "
