@@ -26,14 +26,23 @@ packages=(
     # Driving and watching the programs: xrandr, xdpyinfo and xwininfo,
     # synthetic key presses, screenshots, test sound files
     x11-xserver-utils x11-utils xdotool imagemagick sox
-    # Windows cross-build (32-bit MinGW-w64)
-    g++-mingw-w64-i686
+    # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
+    # The 64-bit Windows build run under Wine; a Russian locale for the
+    # notice's code page there
+    wine64 locales
 )
+
+# Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit
+# Windows build too; it comes from Debian's i386 architecture.
+if "$(dirname "$0")/runs-32bit-code.sh"; then
+    packages+=(wine32:i386)
+fi
 
 # One query for the whole list; packages dpkg has never heard of are simply
 # absent from its answer.
-installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null \
-    | awk '$1 == "installed" { printf "%s ", $2 }' || true)"
+installed=" $(dpkg-query -W -f='${db:Status-Status} ${Package} ${Package}:${Architecture}\n' \
+    "${packages[@]}" 2>/dev/null | awk '$1 == "installed" { printf "%s %s ", $2, $3 }' || true)"
 missing=()
 for package in "${packages[@]}"; do
     case "$installed" in
@@ -58,6 +67,9 @@ fi
 
 echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+case " ${missing[*]} " in
+*:i386" "*) "${as_root[@]}" dpkg --add-architecture i386 ;;
+esac
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "${missing[@]}" >&2

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer, runs
-# them all on a private X server, then cross-builds the Windows programs.
+# Cross-builds the Windows programs, builds the tests with AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs them all on a private X server:
+# those of our layer natively, those of the Windows build under Wine.
 # Exits non-zero when any step failed; every step runs even after an earlier
 # one failed (except the tests, which need the build), so one run shows all
 # that is wrong.
 #
 #   scripts/test.sh          # build in build/test, cross-build in build/windows
 #
-# DEMOS_TEST_BUILD_DIR and DEMOS_WINDOWS_BUILD_DIR choose other build folders;
+# DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR and DEMOS_WINDOWS64_BUILD_DIR
+# choose other build folders;
 # DEMOS_CTEST_TIMEOUT (seconds, default 900) bounds the whole test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
+windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
+windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-900}
 started=$(date +%s)
 failed=()
@@ -84,9 +88,26 @@ if ! "$root/scripts/install-deps.sh"; then
     exit 1
 fi
 
+step "cross-building the Windows programs"
+wine_builds=()
+if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
+    "$root/scripts/cross-build-windows.sh"; then
+    wine_builds+=(-DDEMOS_WINDOWS64_DIR="$windows64")
+    # The 32-bit build runs under Wine only where the kernel runs 32-bit code.
+    if "$root/scripts/runs-32bit-code.sh"; then
+        wine_builds+=(-DDEMOS_WINDOWS32_DIR="$windows32")
+    else
+        echo "test: this machine runs no 32-bit code: the 32-bit build is checked, not run"
+        wine_builds+=(-DDEMOS_WINDOWS32_DIR=)
+    fi
+else
+    failed+=("Windows cross-build")
+fi
+
 step "configuring and building $build (Debug, sanitizers, tests)"
 built=0
 if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
+    "${wine_builds[@]}" \
     && cmake --build "$build" -j"$(nproc)"; then
     built=1
 else
@@ -128,9 +149,6 @@ if [ $built -eq 1 ]; then
         failed+=("test display")
     fi
 fi
-
-step "cross-building the Windows programs"
-"$root/scripts/cross-build-windows.sh" || failed+=("Windows cross-build")
 
 step "done"
 status=0

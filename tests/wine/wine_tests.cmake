@@ -1,0 +1,63 @@
+# Tests that run the Windows build of the same sources under Wine, on the
+# test display, in a Wine prefix made fresh for the run.
+#
+# DEMOS_WINDOWS64_DIR names a 64-bit Windows build made with DEMOS_TESTS=ON
+# (scripts/cross-build-windows.sh makes one); DEMOS_WINDOWS32_DIR a 32-bit
+# one, given only where the machine runs 32-bit code and Wine's 32-bit
+# loader is installed. Without either, no Wine test is registered.
+#
+#   add_wine_test(<name> <exe> [args...])
+#       runs <exe> of each Windows build under its Wine loader, as the tests
+#       wine64.<name> and wine32.<name>; passes when it exits with 0.
+#   WINE_ARCHES              the bitnesses registered: "64", "32", both or none
+#   WINE<bits>_LOADER        the loader for a bitness
+#   DEMOS_WINDOWS<bits>_DIR  the build for a bitness
+#   WINE_ENVIRONMENT         what a test that starts Wine itself must set
+#   WINE_TEST_PROPERTIES     the properties every test that runs Wine needs
+set(DEMOS_WINDOWS64_DIR "" CACHE PATH "64-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
+set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
+find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
+find_program(WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+
+set(WINE_ARCHES "")
+if(DEMOS_WINDOWS64_DIR AND WINE64_LOADER)
+  list(APPEND WINE_ARCHES 64)
+endif()
+if(DEMOS_WINDOWS32_DIR AND WINE32_LOADER AND WINE64_LOADER)
+  list(APPEND WINE_ARCHES 32)
+endif()
+if(NOT WINE_ARCHES)
+  message(STATUS "Wine tests: off (set DEMOS_WINDOWS64_DIR to a Windows build and install wine64)")
+  return()
+endif()
+message(STATUS "Wine tests: ${WINE_ARCHES}-bit")
+
+set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(WINE_ENVIRONMENT
+  "WINEPREFIX=${WINE_PREFIX}"
+  "WINEDEBUG=-all"
+  "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(WINE_TEST_PROPERTIES
+  ENVIRONMENT "${WINE_ENVIRONMENT}"
+  FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK test_display)
+
+# The prefix is made by the 64-bit loader, which gives it the 32-bit half as
+# well where Wine's 32-bit loader is installed.
+add_test(NAME wine.prefix.create
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh create ${WINE_PREFIX})
+add_test(NAME wine.prefix.remove
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${WINE_PREFIX})
+set_tests_properties(wine.prefix.create PROPERTIES
+  FIXTURES_SETUP wine_prefix TIMEOUT 180 RESOURCE_LOCK test_display
+  ENVIRONMENT "WINE=${WINE64_LOADER}")
+set_tests_properties(wine.prefix.remove PROPERTIES
+  FIXTURES_CLEANUP wine_prefix TIMEOUT 60 ENVIRONMENT "WINE=${WINE64_LOADER}")
+
+function(add_wine_test name exe)
+  foreach(bits IN LISTS WINE_ARCHES)
+    add_test(NAME wine${bits}.${name}
+      COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
+    set_tests_properties(wine${bits}.${name} PROPERTIES ${WINE_TEST_PROPERTIES} TIMEOUT 180)
+  endforeach()
+endfunction()
