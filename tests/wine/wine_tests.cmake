@@ -7,13 +7,15 @@
 # loader is installed. Without either, no Wine test is registered.
 #
 #   add_wine_test(<name> <exe> [args...])
-#       runs <exe> of each Windows build under its Wine loader, as the tests
+#       runs <exe> (a path inside the Windows build) under Wine, as the tests
 #       wine64.<name> and wine32.<name>; passes when it exits with 0.
 #   WINE_ARCHES              the bitnesses registered: "64", "32", both or none
 #   WINE<bits>_LOADER        the loader for a bitness
 #   DEMOS_WINDOWS<bits>_DIR  the build for a bitness
 #   WINE_ENVIRONMENT         what a test that starts Wine itself must set
-#   WINE_TEST_PROPERTIES     the properties every test that runs Wine needs
+#   set_wine_test_properties(<test>...)
+#       what every test that runs Wine needs: the environment, the prefix,
+#       the test display
 set(DEMOS_WINDOWS64_DIR "" CACHE PATH "64-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
@@ -37,10 +39,10 @@ set(WINE_ENVIRONMENT
   "WINEPREFIX=${WINE_PREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
-set(WINE_TEST_PROPERTIES
-  ENVIRONMENT "${WINE_ENVIRONMENT}"
-  FIXTURES_REQUIRED wine_prefix
-  RESOURCE_LOCK test_display)
+function(set_wine_test_properties)
+  set_tests_properties(${ARGN} PROPERTIES
+    ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK test_display)
+endfunction()
 
 # The prefix is made by the 64-bit loader, which gives it the 32-bit half as
 # well where Wine's 32-bit loader is installed.
@@ -58,6 +60,7 @@ function(add_wine_test name exe)
   foreach(bits IN LISTS WINE_ARCHES)
     add_test(NAME wine${bits}.${name}
       COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
-    set_tests_properties(wine${bits}.${name} PROPERTIES ${WINE_TEST_PROPERTIES} TIMEOUT 180)
+    set_wine_test_properties(wine${bits}.${name})
+    set_tests_properties(wine${bits}.${name} PROPERTIES TIMEOUT 180)
   endforeach()
 endfunction()
