@@ -1,17 +1,36 @@
-// mciSendStringA: the play command of media_command.h.
+// mciSendStringA: the "play" command, with the answers Windows gives.
 //
-// A command is parsed in place and its file text looked up among the files
-// seen before; once a file's sound is decoded and the device is open, a call
-// is a scan of the text, a few string compares and an atomic load, with no
-// system call and no allocation.
-#include "media_command.h"
-
-#include "media_output.h"
-#include "media_path.h"
-#include "media_wav.h"
+// Windows opens a device for the file named in "play <file>" by itself
+// (auto-open), keeps it while the sound plays and closes it at the end. So
+// the same command while the sound plays goes on playing it and answers 0,
+// and after the end it opens the file again and plays it from the start.
+// The words are separated by spaces, the command word in any letter case;
+// a file name with spaces is put in double quotes. In the order Windows
+// checks them:
+//     empty or null text, only spaces ............ MCIERR_MISSING_COMMAND_STRING
+//     a command word other than "play" ........... MCIERR_UNRECOGNIZED_COMMAND
+//     "play" and nothing more .................... MCIERR_MISSING_DEVICE_NAME
+//     a quote not closed ......................... MCIERR_NO_CLOSING_QUOTE
+//     text right after the closing quote ......... MCIERR_EXTRA_CHARACTERS
+//     a name not ending in ".wav" (a folder, no
+//     extension, another type) ................... MCIERR_EXTENSION_NOT_FOUND
+//     no regular file by that name ............... MCIERR_FILE_NOT_FOUND
+//     a file SDL cannot decode as WAV ............ MCIERR_INVALID_FILE
+//     any word after the name .................... MCIERR_UNRECOGNIZED_KEYWORD
+//     another file's sound still playing ......... MCIERR_WAVE_OUTPUTSINUSE
+//     no sound device ............................ MCIERR_WAVE_OUTPUTSUNSUITABLE
+// Windows knows more command words and keywords ("stop", "wait", "from");
+// the programs send none, so here they get the answers above.
+//
+// One sound plays at a time, as on a sound card that cannot mix. The file
+// last looked at is kept decoded with its size and time: it is decoded
+// again only when it changed. While its sound plays, a call is a parse, a
+// string compare and a look at SDL's queue, with no file system call.
+// Calls come from one thread, the one that runs the frame loop.
+#include "media.h"
 
 #include <cstring>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #ifdef WIN32_PLATFORM_TEST_SEAM
 #include "media_seam.h"
@@ -20,33 +39,34 @@
 namespace {
 
 struct PlayRequest {
-    const char* path;
+    const char* name;
     std::size_t length;
+    const char* rest; // the text after the name
 };
 
-enum FileState { kFileUnused, kFileNew, kFileFailed, kFileLoaded };
-
-// One per file text seen, in step with the voice of the same number.
-struct MediaFile {
-    FileState state;
-    char path[kMaxMediaPathChars + 1];
-    std::size_t length;
-    MCIERROR failure;
-    Uint64 failedAt;
-    Uint64 lastUse;
+// Which file, and which state of it, a decoded sound came from.
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    struct timespec modified;
 };
 
-MediaFile files[kMaxMediaSounds];
-Uint64 useCount = 0;
+struct KnownFile {
+    FileKey key;
+    MCIERROR result;    // of decoding it
+    DecodedSound sound; // when result is 0
+};
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool haveKnownFile = false;
+KnownFile knownFile;
+// The name and the file of the sound the device plays or played last.
+std::string playedName;
+FileKey playedKey;
 
-const char* SkipBlanks(const char* text)
+const char* SkipSpaces(const char* text)
 {
-    while (IsBlank(*text)) {
+    while (*text == ' ') {
         ++text;
     }
     return text;
@@ -54,7 +74,7 @@ const char* SkipBlanks(const char* text)
 
 const char* SkipWord(const char* text)
 {
-    while (*text != '\0' && !IsBlank(*text)) {
+    while (*text != '\0' && *text != ' ') {
         ++text;
     }
     return text;
@@ -62,127 +82,118 @@ const char* SkipWord(const char* text)
 
 MCIERROR ParseCommand(const char* command, PlayRequest* request)
 {
-    if (command == nullptr) {
-        return kMciErrorUnrecognizedCommand;
+    const char* verb = command == nullptr ? "" : SkipSpaces(command);
+    if (*verb == '\0') {
+        return MCIERR_MISSING_COMMAND_STRING;
     }
-    const char* verb = SkipBlanks(command);
     const char* cursor = SkipWord(verb);
     if (cursor - verb != 4 || SDL_strncasecmp(verb, "play", 4) != 0) {
-        return kMciErrorUnrecognizedCommand;
+        return MCIERR_UNRECOGNIZED_COMMAND;
     }
-    cursor = SkipBlanks(cursor);
+    cursor = SkipSpaces(cursor);
+    if (*cursor == '\0') {
+        return MCIERR_MISSING_DEVICE_NAME;
+    }
     if (*cursor == '"') {
         const char* closing = std::strchr(cursor + 1, '"');
         if (closing == nullptr) {
-            return kMciErrorUnrecognizedCommand;
+            return MCIERR_NO_CLOSING_QUOTE;
         }
-        request->path = cursor + 1;
-        request->length = std::size_t(closing - request->path);
-        cursor = closing + 1;
+        if (closing[1] != '\0' && closing[1] != ' ') {
+            return MCIERR_EXTRA_CHARACTERS;
+        }
+        request->name = cursor + 1;
+        request->length = std::size_t(closing - request->name);
+        request->rest = closing + 1;
     } else {
-        request->path = cursor;
-        cursor = SkipWord(cursor);
-        request->length = std::size_t(cursor - request->path);
-    }
-    if (request->length == 0) {
-        return kMciErrorMissingFileName;
-    }
-    if (*SkipBlanks(cursor) != '\0') {
-        return kMciErrorUnrecognizedKeyword;
+        request->name = cursor;
+        request->rest = SkipWord(cursor);
+        request->length = std::size_t(request->rest - cursor);
     }
     return 0;
 }
 
-int FindFile(const PlayRequest& request)
+// Windows picks the device from the extension of the last name of the path.
+bool NamesWavFile(const PlayRequest& request)
 {
-    for (int slot = 0; slot < kMaxMediaSounds; ++slot) {
-        const MediaFile& file = files[slot];
-        if (file.state != kFileUnused && file.length == request.length &&
-            std::memcmp(file.path, request.path, request.length) == 0) {
-            return slot;
+    const char* extension = nullptr;
+    for (std::size_t i = 0; i < request.length; ++i) {
+        char c = request.name[i];
+        if (c == '/' || c == '\\') {
+            extension = nullptr;
+        } else if (c == '.') {
+            extension = request.name + i + 1;
         }
     }
-    return -1;
+    return extension == request.name + request.length - 3 &&
+           SDL_strncasecmp(extension, "wav", 3) == 0;
 }
 
-// A free slot, or else the one used longest ago among those not playing; -1
-// when every slot is playing.
-int ClaimFile(const PlayRequest& request)
+bool SameName(const std::string& name, const PlayRequest& request)
 {
-    int claimed = -1;
-    for (int slot = 0; slot < kMaxMediaSounds; ++slot) {
-        if (files[slot].state == kFileUnused) {
-            claimed = slot;
-            break;
-        }
-        if (!VoicePlaying(slot) && (claimed < 0 || files[slot].lastUse < files[claimed].lastUse)) {
-            claimed = slot;
-        }
-    }
-    if (claimed >= 0) {
-        ClearVoice(claimed);
-        MediaFile& file = files[claimed];
-        file.state = kFileNew;
-        std::memcpy(file.path, request.path, request.length);
-        file.path[request.length] = '\0';
-        file.length = request.length;
-    }
-    return claimed;
+    return name.size() == request.length &&
+           SDL_strncasecmp(name.data(), request.name, request.length) == 0;
 }
 
-MCIERROR LoadSound(int slot)
+bool SameFile(const FileKey& a, const FileKey& b)
 {
-    const MediaFile& file = files[slot];
-    int descriptor = OpenMediaFile(file.path, file.length);
-    if (descriptor < 0) {
-        return kMciErrorFileNotFound;
-    }
-    DecodedSound sound;
-    bool decoded = DecodeWavFile(descriptor, &sound);
-    close(descriptor);
-    if (!decoded) {
-        return kMciErrorInvalidFile;
-    }
-    SetVoiceSound(slot, sound);
-    return 0;
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
 }
 
-// Looks for and decodes the file unless that failed less than kMediaRetryMs
-// ago, in which case the earlier failure stands.
-MCIERROR EnsureSound(int slot)
+void ForgetKnownFile()
 {
-    MediaFile& file = files[slot];
-    if (file.state == kFileLoaded) {
+    if (haveKnownFile) {
+        SDL_free(knownFile.sound.samples);
+    }
+    haveKnownFile = false;
+    knownFile = KnownFile{};
+}
+
+// Finds the file and makes it the known file, decoding it unless it is
+// the known one already, unchanged.
+MCIERROR LookAtFile(const PlayRequest& request)
+{
+    std::string path;
+    struct stat info;
+    if (!ResolveMediaPath(request.name, request.length, &path) || stat(path.c_str(), &info) != 0) {
+        return MCIERR_FILE_NOT_FOUND;
+    }
+    FileKey key{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    if (haveKnownFile && SameFile(knownFile.key, key)) {
+        return knownFile.result;
+    }
+    ForgetKnownFile();
+    haveKnownFile = true;
+    knownFile.key = key;
+    knownFile.result = DecodeWavFile(path.c_str(), &knownFile.sound) ? 0 : MCIERR_INVALID_FILE;
+    return knownFile.result;
+}
+
+MCIERROR Play(const PlayRequest& request)
+{
+    bool busy = MediaOutputBusy();
+    if (busy && SameName(playedName, request) && *SkipSpaces(request.rest) == '\0') {
         return 0;
     }
-    Uint64 now = SDL_GetTicks64();
-    if (file.state == kFileFailed && !MediaRetryDue(file.failedAt, now, kMediaRetryMs)) {
-        return file.failure;
+    if (!NamesWavFile(request)) {
+        return MCIERR_EXTENSION_NOT_FOUND;
     }
-    file.failure = LoadSound(slot);
-    file.state = file.failure == 0 ? kFileLoaded : kFileFailed;
-    file.failedAt = now;
-    return file.failure;
-}
-
-MCIERROR PlayFile(const PlayRequest& request)
-{
-    int slot = FindFile(request);
-    if (slot < 0) {
-        slot = ClaimFile(request);
-    }
-    if (slot < 0) {
-        return kMciErrorTooManySounds;
-    }
-    files[slot].lastUse = ++useCount;
-    MCIERROR failure = EnsureSound(slot);
+    MCIERROR failure = LookAtFile(request);
     if (failure != 0) {
         return failure;
     }
-    if (!MediaOutputOpen() && !EnsureMediaOutput(SDL_GetTicks64())) {
-        return kMciErrorDeviceUnavailable;
+    if (*SkipSpaces(request.rest) != '\0') {
+        return MCIERR_UNRECOGNIZED_KEYWORD;
     }
-    StartVoice(slot);
+    if (busy) {
+        return SameFile(playedKey, knownFile.key) ? 0 : MCIERR_WAVE_OUTPUTSINUSE;
+    }
+    if (!EnsureMediaOutput() || !PlayOnMediaOutput(knownFile.sound)) {
+        return MCIERR_WAVE_OUTPUTSUNSUITABLE;
+    }
+    playedName.assign(request.name, request.length);
+    playedKey = knownFile.key;
     return 0;
 }
 
@@ -190,29 +201,21 @@ MCIERROR PlayFile(const PlayRequest& request)
 
 MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND)
 {
+    // Windows leaves an empty string whatever the answer: play reports no text.
     if (returnString != nullptr && returnLength > 0) {
         returnString[0] = '\0';
     }
     PlayRequest request;
     MCIERROR failure = ParseCommand(command, &request);
-    if (failure != 0) {
-        return failure;
-    }
-    // Refused from the text alone, so such a path costs nothing and takes no
-    // slot however often it comes.
-    if (!IsPlausibleMediaPath(request.path, request.length)) {
-        return kMciErrorFileNotFound;
-    }
-    return PlayFile(request);
+    return failure != 0 ? failure : Play(request);
 }
 
 #ifdef WIN32_PLATFORM_TEST_SEAM
 void SeamResetMedia()
 {
     ShutDownMediaOutput();
-    for (MediaFile& file : files) {
-        file = MediaFile{};
-    }
-    useCount = 0;
+    ForgetKnownFile();
+    playedName.clear();
+    playedKey = FileKey{};
 }
 #endif

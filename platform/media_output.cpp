@@ -1,80 +1,83 @@
-// Mixing the media command's sounds into one SDL audio device.
-#include "media_output.h"
+// The soundtrack's way to the speakers: SDL decodes the WAV and converts it
+// to the device's format once, and plays it from its own queue, so no sample
+// is shared with the audio thread.
+#include "media.h"
 
-#include <atomic>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-struct Voice {
-    Uint8* samples;
-    Uint32 length;
-    // Owned by the audio thread while playing is set, by the caller otherwise;
-    // the release/acquire on playing hands it over.
-    Uint32 cursor;
-    std::atomic<bool> playing;
-};
-
-// About 23 ms at 44.1 kHz: short enough that a repeat follows its end
-// closely, long enough not to starve on a busy machine.
+// Every sound is converted to this once, so the device never has to be
+// reopened for another file.
+constexpr int kOutputFrequency = 44100;
+constexpr SDL_AudioFormat kOutputFormat = AUDIO_S16SYS;
+constexpr Uint8 kOutputChannels = 2;
+// About 23 ms at 44.1 kHz: a sound started again right after its end
+// follows the end closely.
 constexpr Uint16 kDeviceBufferFrames = 1024;
+// Rates outside this span are no sound anyone recorded, and SDL's resampler
+// overflows its buffer sizes on the ratios they give.
+constexpr int kMinWavFrequency = 1000;
+constexpr int kMaxWavFrequency = 384000;
+// A bound on a converted sound that a broken header cannot talk us past.
+constexpr Uint64 kMaxSoundBytes = Uint64{1} << 30;
 
-Voice voices[kMaxMediaSounds];
+bool outputAttempted = false;
 bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
-bool deviceAttempted = false;
-Uint64 lastDeviceAttempt = 0;
-Uint64 deviceRetryMs = kMediaRetryMs;
+std::string lastReport;
 
-void SDLCALL MixVoices(void*, Uint8* stream, int length)
+// Takes the decoded samples and gives back the same sound in the device's
+// format, or false with everything released.
+bool ConvertForOutput(const SDL_AudioSpec& layout, Uint8* samples, Uint32 length,
+                      DecodedSound* sound)
 {
-    SDL_memset(stream, 0, std::size_t(length));
-    for (Voice& voice : voices) {
-        if (!voice.playing.load(std::memory_order_acquire)) {
-            continue;
-        }
-        Uint32 left = voice.length - voice.cursor;
-        Uint32 count = left < Uint32(length) ? left : Uint32(length);
-        // At full volume onto silence this is an exact copy; with several
-        // voices it adds them and clips.
-        SDL_MixAudioFormat(stream, voice.samples + voice.cursor, kMixFormat, count,
-                           SDL_MIX_MAXVOLUME);
-        voice.cursor += count;
-        if (voice.cursor == voice.length) {
-            voice.playing.store(false, std::memory_order_release);
-        }
-    }
-}
-
-// The subsystem stays up when the device will not open: quitting it unloads
-// the sound-server clients, which takes up to a tenth of a second, far too
-// long inside a frame. Later attempts try the device again on the driver
-// SDL chose the first time.
-bool OpenDevice()
-{
-    if (!audioStarted) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            return false;
-        }
-        audioStarted = true;
-    }
-    // "dummy" accepts the device and throws the samples away: as good as no
-    // device, and the caller should hear so.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver == nullptr || SDL_strcmp(driver, "dummy") == 0) {
+    SDL_AudioCVT conversion;
+    if (length == 0 || layout.freq < kMinWavFrequency || layout.freq > kMaxWavFrequency ||
+        SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq,
+                          kOutputFormat, kOutputChannels, kOutputFrequency) < 0 ||
+        Uint64(length) * Uint32(conversion.len_mult) > kMaxSoundBytes) {
+        SDL_FreeWAV(samples);
         return false;
     }
+    conversion.len = int(length);
+    conversion.buf = static_cast<Uint8*>(SDL_malloc(std::size_t(length) * conversion.len_mult));
+    if (conversion.buf != nullptr) {
+        std::memcpy(conversion.buf, samples, length);
+    }
+    SDL_FreeWAV(samples);
+    if (conversion.buf == nullptr || SDL_ConvertAudio(&conversion) != 0 ||
+        conversion.len_cvt <= 0) {
+        ReportAudioFailure("cannot convert the sound");
+        SDL_free(conversion.buf);
+        return false;
+    }
+    // The buffer is sized for the widest step of the conversion; the sound
+    // is kept, so give the slack back.
+    void* trimmed = SDL_realloc(conversion.buf, std::size_t(conversion.len_cvt));
+    sound->samples = static_cast<Uint8*>(trimmed != nullptr ? trimmed : conversion.buf);
+    sound->length = Uint32(conversion.len_cvt);
+    return true;
+}
+
+bool OpenOutput()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReportAudioFailure("no audio");
+        return false;
+    }
+    audioStarted = true;
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
-    wanted.freq = kMixFrequency;
-    wanted.format = kMixFormat;
-    wanted.channels = kMixChannels;
+    wanted.freq = kOutputFrequency;
+    wanted.format = kOutputFormat;
+    wanted.channels = kOutputChannels;
     wanted.samples = kDeviceBufferFrames;
-    wanted.callback = MixVoices;
-    SDL_AudioSpec obtained;
-    // No changes allowed: SDL converts to whatever the hardware wants, and
-    // the callback always gets the format the sounds were decoded to.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
+        ReportAudioFailure("no audio device");
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -83,56 +86,80 @@ bool OpenDevice()
 
 } // namespace
 
-bool MediaOutputOpen()
+void ReportAudioFailure(const char* what)
 {
+    std::string report = std::string("media: ") + what + ": " + SDL_GetError();
+    if (report != lastReport) {
+        std::fprintf(stderr, "%s\n", report.c_str());
+        lastReport = report;
+    }
+}
+
+// SDL allocates what a chunk's header claims before it finds the file
+// shorter. Cutting the claim down to the bytes that are there gives the same
+// sound (SDL plays a cut-off file as far as it goes, as Windows does) without
+// a broken header's gigabytes.
+void ClampChunkLengths(Uint8* bytes, std::size_t size)
+{
+    std::size_t at = 12;
+    while (size >= 8 && at <= size - 8) {
+        Uint32 length;
+        std::memcpy(&length, bytes + at + 4, 4);
+        length = SDL_SwapLE32(length);
+        std::size_t room = size - at - 8;
+        if (length > room) {
+            Uint32 clamped = SDL_SwapLE32(Uint32(room));
+            std::memcpy(bytes + at + 4, &clamped, 4);
+            return;
+        }
+        at += 8 + std::size_t(length) + (length & 1);
+    }
+}
+
+bool DecodeWavFile(const char* path, DecodedSound* sound)
+{
+    std::size_t size = 0;
+    Uint8* bytes = static_cast<Uint8*>(SDL_LoadFile(path, &size));
+    SDL_AudioSpec layout;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    bool loaded = false;
+    if (bytes != nullptr && size <= SDL_MAX_SINT32) {
+        ClampChunkLengths(bytes, size);
+        loaded = SDL_LoadWAV_RW(SDL_RWFromMem(bytes, int(size)), 1, &layout, &samples, &length);
+    }
+    SDL_free(bytes);
+    if (!loaded) {
+        ReportAudioFailure(path);
+        return false;
+    }
+    return ConvertForOutput(layout, samples, length, sound);
+}
+
+// One attempt per run: on a machine without sound every attempt has the
+// sound libraries search for a card and complain on stderr, far too slow
+// and loud for a call made every frame.
+bool EnsureMediaOutput()
+{
+    if (!outputAttempted) {
+        outputAttempted = true;
+        OpenOutput();
+    }
     return device != 0;
 }
 
-bool EnsureMediaOutput(Uint64 now)
+bool MediaOutputBusy()
 {
-    if (device != 0) {
-        return true;
+    return device != 0 && SDL_GetQueuedAudioSize(device) > 0;
+}
+
+bool PlayOnMediaOutput(const DecodedSound& sound)
+{
+    if (SDL_QueueAudio(device, sound.samples, sound.length) != 0) {
+        ReportAudioFailure("cannot queue the sound");
+        return false;
     }
-    if (deviceAttempted) {
-        if (!MediaRetryDue(lastDeviceAttempt, now, deviceRetryMs)) {
-            return false;
-        }
-        deviceRetryMs = SDL_min(2 * deviceRetryMs, Uint64{kMaxDeviceRetryMs});
-    }
-    deviceAttempted = true;
-    lastDeviceAttempt = now;
-    return OpenDevice();
-}
-
-bool VoicePlaying(int voice)
-{
-    return voices[voice].playing.load(std::memory_order_acquire);
-}
-
-void StartVoice(int voice)
-{
-    Voice& started = voices[voice];
-    if (started.playing.load(std::memory_order_acquire)) {
-        return;
-    }
-    started.cursor = 0;
-    started.playing.store(true, std::memory_order_release);
-}
-
-void SetVoiceSound(int voice, DecodedSound sound)
-{
-    ClearVoice(voice);
-    voices[voice].samples = sound.samples;
-    voices[voice].length = sound.length;
-}
-
-void ClearVoice(int voice)
-{
-    Voice& cleared = voices[voice];
-    SDL_free(cleared.samples);
-    cleared.samples = nullptr;
-    cleared.length = 0;
-    cleared.cursor = 0;
+    return true;
 }
 
 void ShutDownMediaOutput()
@@ -145,10 +172,6 @@ void ShutDownMediaOutput()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted = false;
     }
-    deviceAttempted = false;
-    deviceRetryMs = kMediaRetryMs;
-    for (int voice = 0; voice < kMaxMediaSounds; ++voice) {
-        voices[voice].playing.store(false, std::memory_order_relaxed);
-        ClearVoice(voice);
-    }
+    outputAttempted = false;
+    lastReport.clear();
 }

@@ -4,7 +4,7 @@
 
 // Closes the audio device (the audio thread has stopped and a disk driver's
 // file is complete when this returns), quits SDL's audio subsystem and
-// forgets every file and failure, so the next command is handled as the
-// first of a run: files are looked for at once, and the device is opened
-// with the SDL_AUDIODRIVER then in the environment.
+// forgets the known file and the last failure reported, so the next command
+// is handled as the first of a run: the device is opened with the
+// SDL_AUDIODRIVER then in the environment.
 void SeamResetMedia();

@@ -265,8 +265,23 @@ BOOL WINAPI SwapBuffers(HDC deviceContext);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // --- Media commands (media_command.cpp) ---
-// Accepts "play <path>" and plays that WAV file on the audio thread; returns
-// 0 on success and a non-zero error code otherwise. Never blocks the caller.
+// The media errors "play" can answer, with Windows' values (MCIERR_BASE + n).
+#define MCIERR_BASE 256
+#define MCIERR_UNRECOGNIZED_KEYWORD (MCIERR_BASE + 3)
+#define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_MISSING_COMMAND_STRING (MCIERR_BASE + 11)
+#define MCIERR_FILE_NOT_FOUND (MCIERR_BASE + 19)
+#define MCIERR_EXTENSION_NOT_FOUND (MCIERR_BASE + 25)
+#define MCIERR_MISSING_DEVICE_NAME (MCIERR_BASE + 36)
+#define MCIERR_NO_CLOSING_QUOTE (MCIERR_BASE + 38)
+#define MCIERR_INVALID_FILE (MCIERR_BASE + 40)
+#define MCIERR_EXTRA_CHARACTERS (MCIERR_BASE + 49)
+#define MCIERR_WAVE_OUTPUTSINUSE (MCIERR_BASE + 64)
+#define MCIERR_WAVE_OUTPUTSUNSUITABLE (MCIERR_BASE + 70)
+
+// "play <file.wav>" answers Windows' MCIERR values (media_command.cpp lists
+// which and when) and never blocks: the same file again while it plays goes
+// on playing, after its end starts it over; no sound device gives an error.
 MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength,
                                HWND callback);
 

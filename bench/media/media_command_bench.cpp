@@ -1,10 +1,11 @@
 // What the soundtrack command costs the frame loop once the first call has
-// done its one-time work: while the sound plays, and while its file is
-// missing (the failure remembered, the file not looked for again yet).
+// done its one-time work: while the sound plays, while its file is missing
+// (looked for on every call, as Windows does), and while it is broken (found
+// on every call, and known unchanged, so not decoded again).
 //
 // Audio goes to SDL's disk driver writing to /dev/null unless SDL_AUDIODRIVER
 // says otherwise, so the numbers do not depend on a sound card.
-#include "media_command.h"
+#include "win32.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kPlaying = "play holwen/YlventoRainM2.WAV";
 constexpr const char* kMissing = "play holwen/Missing.WAV";
+constexpr const char* kBroken = "play holwen/Broken.WAV";
 
 void PutLe(unsigned char* at, Uint32 value, int bytes)
 {
@@ -50,6 +52,16 @@ bool WriteSoundtrack(const char* path)
     return std::fclose(file) == 0 && written;
 }
 
+bool WriteText(const char* path, const char* text)
+{
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool written = std::fputs(text, file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
 void BM_CommandWhilePlaying(benchmark::State& state)
 {
     if (mciSendStringA(kPlaying, nullptr, 0, nullptr) != 0) {
@@ -64,7 +76,7 @@ BENCHMARK(BM_CommandWhilePlaying);
 
 void BM_CommandWhileFileMissing(benchmark::State& state)
 {
-    if (mciSendStringA(kMissing, nullptr, 0, nullptr) != kMciErrorFileNotFound) {
+    if (mciSendStringA(kMissing, nullptr, 0, nullptr) != MCIERR_FILE_NOT_FOUND) {
         state.SkipWithError("the missing file was found");
         return;
     }
@@ -73,6 +85,18 @@ void BM_CommandWhileFileMissing(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CommandWhileFileMissing);
+
+void BM_CommandWhileFileBroken(benchmark::State& state)
+{
+    if (mciSendStringA(kBroken, nullptr, 0, nullptr) != MCIERR_INVALID_FILE) {
+        state.SkipWithError("the broken file was played");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mciSendStringA(kBroken, nullptr, 0, nullptr));
+    }
+}
+BENCHMARK(BM_CommandWhileFileBroken);
 
 } // namespace
 
@@ -83,7 +107,8 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     std::string dir = (fs::temp_directory_path() / "media-bench-XXXXXX").string();
     if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0 ||
-        !fs::create_directory("holwen") || !WriteSoundtrack("holwen/YlventoRainM2.WAV")) {
+        !fs::create_directory("holwen") || !WriteSoundtrack("holwen/YlventoRainM2.WAV") ||
+        !WriteText("holwen/Broken.WAV", "not a sound")) {
         std::fprintf(stderr, "cannot prepare the soundtrack in %s\n", dir.c_str());
         return 1;
     }

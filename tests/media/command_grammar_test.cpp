@@ -1,11 +1,14 @@
-// The words of the command: what is accepted and what each refusal returns.
-// With no audio device, a command that got as far as a playable file says
-// kMciErrorDeviceUnavailable; any other code means it stopped before.
+// The words of the command: what is accepted and what each refusal returns,
+// with Windows' values. There is no audio device, so a command that got as
+// far as a playable file answers MCIERR_WAVE_OUTPUTSUNSUITABLE; any other
+// code means it stopped before.
 #include "media_test_support.h"
 
-#include "media_command.h"
+#include "win32.h"
 
 namespace {
+
+constexpr MCIERROR kReached = MCIERR_WAVE_OUTPUTSUNSUITABLE;
 
 struct GrammarCase {
     const char* name;
@@ -14,31 +17,35 @@ struct GrammarCase {
 };
 
 const GrammarCase kGrammarCases[] = {
-    {"NullCommand", nullptr, kMciErrorUnrecognizedCommand},
-    {"Empty", "", kMciErrorUnrecognizedCommand},
-    {"OnlyBlanks", "  \t  ", kMciErrorUnrecognizedCommand},
-    {"OtherVerb", "stop song.wav", kMciErrorUnrecognizedCommand},
-    {"OpenVerb", "open song.wav", kMciErrorUnrecognizedCommand},
-    {"VerbRunIntoPath", "playsong.wav", kMciErrorUnrecognizedCommand},
-    {"LongerVerb", "plays song.wav", kMciErrorUnrecognizedCommand},
-    {"UnclosedQuote", "play \"song.wav", kMciErrorUnrecognizedCommand},
-    {"NoFile", "play", kMciErrorMissingFileName},
-    {"NoFileTrailingBlanks", "play \t ", kMciErrorMissingFileName},
-    {"EmptyQuotedFile", "play \"\"", kMciErrorMissingFileName},
-    {"ExtraWords", "play song.wav extra words", kMciErrorUnrecognizedKeyword},
-    {"WaitFlag", "play song.wav wait", kMciErrorUnrecognizedKeyword},
-    {"NotifyFlag", "play song.wav notify", kMciErrorUnrecognizedKeyword},
-    {"FromPosition", "play song.wav from 0", kMciErrorUnrecognizedKeyword},
-    {"TextAfterQuote", "play \"song.wav\"x", kMciErrorUnrecognizedKeyword},
-    {"UnquotedSpaces", "play my song.wav", kMciErrorUnrecognizedKeyword},
-    {"Lower", "play song.wav", kMciErrorDeviceUnavailable},
-    {"Upper", "PLAY song.wav", kMciErrorDeviceUnavailable},
-    {"Mixed", "pLaY song.wav", kMciErrorDeviceUnavailable},
-    {"BlanksAround", " \tplay \t song.wav \t", kMciErrorDeviceUnavailable},
-    {"QuotedWithSpaces", "play \"my song.wav\"", kMciErrorDeviceUnavailable},
-    {"QuotedThenBlanks", "play \"song.wav\"  ", kMciErrorDeviceUnavailable},
-    {"MissingFile", "play other.wav", kMciErrorFileNotFound},
-    {"NewlineInPath", "play song.wav\n", kMciErrorFileNotFound},
+    {"NullCommand", nullptr, MCIERR_MISSING_COMMAND_STRING},
+    {"Empty", "", MCIERR_MISSING_COMMAND_STRING},
+    {"OnlySpaces", "    ", MCIERR_MISSING_COMMAND_STRING},
+    {"OtherVerb", "frob song.wav", MCIERR_UNRECOGNIZED_COMMAND},
+    {"VerbRunIntoPath", "playsong.wav", MCIERR_UNRECOGNIZED_COMMAND},
+    {"LongerVerb", "plays song.wav", MCIERR_UNRECOGNIZED_COMMAND},
+    {"NoName", "play", MCIERR_MISSING_DEVICE_NAME},
+    {"NoNameTrailingSpaces", "play   ", MCIERR_MISSING_DEVICE_NAME},
+    {"UnclosedQuote", "play \"song.wav", MCIERR_NO_CLOSING_QUOTE},
+    {"TextAfterQuote", "play \"song.wav\"x", MCIERR_EXTRA_CHARACTERS},
+    {"EmptyQuotedName", "play \"\"", MCIERR_EXTENSION_NOT_FOUND},
+    {"NoExtension", "play song", MCIERR_EXTENSION_NOT_FOUND},
+    {"OtherExtension", "play song.mp3", MCIERR_EXTENSION_NOT_FOUND},
+    {"TrailingDot", "play song.wav.", MCIERR_EXTENSION_NOT_FOUND},
+    {"DotInFolderOnly", "play dir.wav/song", MCIERR_EXTENSION_NOT_FOUND},
+    {"MissingFile", "play other.wav", MCIERR_FILE_NOT_FOUND},
+    {"KeywordOnMissingFile", "play other.wav foo", MCIERR_FILE_NOT_FOUND},
+    {"UnknownKeyword", "play song.wav foo", MCIERR_UNRECOGNIZED_KEYWORD},
+    {"WaitKeyword", "play song.wav wait", MCIERR_UNRECOGNIZED_KEYWORD},
+    {"KeywordAfterQuote", "play \"my song.wav\" foo", MCIERR_UNRECOGNIZED_KEYWORD},
+    {"UnquotedSpaces", "play my song.wav", MCIERR_EXTENSION_NOT_FOUND},
+    {"Lower", "play song.wav", kReached},
+    {"Upper", "PLAY song.wav", kReached},
+    {"Mixed", "pLaY song.wav", kReached},
+    {"UpperExtension", "play SONG.WAV", kReached},
+    {"SpacesAround", "  play   song.wav  ", kReached},
+    {"Quoted", "play \"song.wav\"", kReached},
+    {"QuotedWithSpaces", "play \"my song.wav\"", kReached},
+    {"QuotedThenSpaces", "play \"song.wav\"  ", kReached},
 };
 
 class CommandGrammarTest : public MediaTest, public ::testing::WithParamInterface<GrammarCase> {
@@ -48,6 +55,9 @@ protected:
         MediaTest::SetUp();
         WriteFile("song.wav", NoiseWav(441, 1));
         WriteFile("my song.wav", NoiseWav(441, 2));
+        WriteFile("song", NoiseWav(441, 3));
+        WriteFile("song.mp3", NoiseWav(441, 4));
+        WriteFile("dir.wav/song", NoiseWav(441, 5));
     }
 };
 
@@ -60,20 +70,6 @@ TEST_P(CommandGrammarTest, GivesItsCodeEveryTime)
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandGrammarTest, ::testing::ValuesIn(kGrammarCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MediaErrorCodes, AreDistinctAndNonZero)
-{
-    const MCIERROR codes[] = {kMciErrorUnrecognizedCommand, kMciErrorMissingFileName,
-                              kMciErrorUnrecognizedKeyword, kMciErrorFileNotFound,
-                              kMciErrorInvalidFile,         kMciErrorDeviceUnavailable,
-                              kMciErrorTooManySounds};
-    for (std::size_t i = 0; i < std::size(codes); ++i) {
-        EXPECT_NE(codes[i], 0u);
-        for (std::size_t j = i + 1; j < std::size(codes); ++j) {
-            EXPECT_NE(codes[i], codes[j]) << i << " and " << j;
-        }
-    }
-}
 
 // The return buffer: an empty string whenever there is room for one, and
 // never a byte written when there is not.

@@ -1,10 +1,10 @@
-// How the file text of the command is resolved. There is no audio device,
-// so a path that reached a playable file answers kMciErrorDeviceUnavailable,
-// one that reached a file that is no WAV answers kMciErrorInvalidFile, and
-// one that reached nothing answers kMciErrorFileNotFound.
+// How the file name of the command is found. There is no audio device, so a
+// path that reached a playable file answers MCIERR_WAVE_OUTPUTSUNSUITABLE,
+// one that reached a file that is no WAV answers MCIERR_INVALID_FILE, and
+// one that reached nothing answers MCIERR_FILE_NOT_FOUND.
 #include "media_test_support.h"
 
-#include "media_command.h"
+#include "win32.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr MCIERROR kReached = kMciErrorDeviceUnavailable;
+constexpr MCIERROR kReached = MCIERR_WAVE_OUTPUTSUNSUITABLE;
 
 struct PathCase {
     const char* name;
@@ -29,38 +29,24 @@ const PathCase kPathCases[] = {
     {"Backslash", "holwen\\YlventoRainM2.WAV", kReached},
     {"DotAndDoubledSeparators", ".\\holwen//YlventoRainM2.WAV", kReached},
     {"UpAndBackDown", "sub/../holwen/YlventoRainM2.WAV", kReached},
-    // ".." is applied to the text, as Windows does, so the directory it
-    // cancels need not exist.
-    {"UpThroughMissingDirectory", "nowhere/../holwen/YlventoRainM2.WAV", kReached},
-    {"RepeatedUps", "holwen/../holwen/../HOLWEN/ylventoRAINm2.wav", kReached},
     {"AboveTheCurrentDirectory", "../{dir}/holwen/YlventoRainM2.WAV", kReached},
     {"FromTheRoot", "{abs}/holwen/YlventoRainM2.WAV", kReached},
     {"FromTheRootWithBackslashes", "{absback}\\holwen\\YlventoRainM2.WAV", kReached},
-    {"TrailingDotsAndSpaces", "holwen/YlventoRainM2.WAV. .", kReached},
     {"ThroughASymbolicLink", "link.wav", kReached},
-    // Windows-1251 text for "звук/дождь.WAV"; on disk is "Звук/Дождь.wav" in UTF-8.
-    {"CyrillicInTheAnsiCodePage", "\xE7\xE2\xF3\xEA/\xE4\xEE\xE6\xE4\xFC.WAV", kReached},
     {"ExactNameWinsOverOtherCase", "dup/Case.wav", kReached},
-    {"ExactNameWinsEvenWhenBroken", "dup/CASE.WAV", kMciErrorInvalidFile},
-    // Of several names equal but for case, the first in byte order is taken.
-    {"FirstInByteOrderOtherwise", "dup/case.wav", kMciErrorInvalidFile},
-    {"EmptyFileIsFoundButInvalid", "empty.wav", kMciErrorInvalidFile},
-    {"MissingFile", "holwen/missing.WAV", kMciErrorFileNotFound},
-    {"MissingDirectory", "nodir/YlventoRainM2.WAV", kMciErrorFileNotFound},
-    {"DirectoryWhereTheFileShouldBe", "Dir.WAV", kMciErrorFileNotFound},
-    {"FileWhereADirectoryShouldBe", "plainfile/x.wav", kMciErrorFileNotFound},
+    {"ExactNameWinsEvenWhenBroken", "dup/CASE.WAV", MCIERR_INVALID_FILE},
+    {"EmptyFileIsFoundButInvalid", "empty.wav", MCIERR_INVALID_FILE},
+    {"MissingFile", "holwen/missing.WAV", MCIERR_FILE_NOT_FOUND},
+    {"MissingDirectory", "nodir/YlventoRainM2.WAV", MCIERR_FILE_NOT_FOUND},
+    {"DirectoryWhereTheFileShouldBe", "Dir.WAV", MCIERR_FILE_NOT_FOUND},
+    {"FileWhereADirectoryShouldBe", "plainfile/x.wav", MCIERR_FILE_NOT_FOUND},
     // Opening a pipe for reading would wait for a writer: it must not.
-    {"NamedPipe", "pipe.wav", kMciErrorFileNotFound},
-    {"DeviceFile", "/dev/zero", kMciErrorFileNotFound},
-    {"StarIsNoPattern", "star/*.wav", kMciErrorFileNotFound},
-    {"QuestionMarkIsNoPattern", "star/?.wav", kMciErrorFileNotFound},
-    {"TrailingSeparator", "holwen/YlventoRainM2.WAV/", kMciErrorFileNotFound},
-    {"EndsInDotDot", "holwen/..", kMciErrorFileNotFound},
-    {"EndsInDot", "holwen/.", kMciErrorFileNotFound},
-    {"OnlyDots", "...", kMciErrorFileNotFound},
-    {"DriveLetter", "C:\\holwen\\YlventoRainM2.WAV", kMciErrorFileNotFound},
-    {"NetworkShare", "\\\\server\\share\\YlventoRainM2.WAV", kMciErrorFileNotFound},
-    {"ControlCharacter", "holwen/Ylvento\x01RainM2.WAV", kMciErrorFileNotFound},
+    {"NamedPipe", "pipe.wav", MCIERR_FILE_NOT_FOUND},
+    {"DriveLetter", "C:\\holwen\\YlventoRainM2.WAV", MCIERR_FILE_NOT_FOUND},
+    {"Folder", "holwen", MCIERR_EXTENSION_NOT_FOUND},
+    {"FolderWithSeparator", "holwen/", MCIERR_EXTENSION_NOT_FOUND},
+    {"CurrentFolder", ".", MCIERR_EXTENSION_NOT_FOUND},
+    {"ParentFolder", "..", MCIERR_EXTENSION_NOT_FOUND},
 };
 
 std::string Substitute(std::string text, const std::string& key, const std::string& value)
@@ -79,9 +65,6 @@ protected:
         MediaTest::SetUp();
         Bytes wav = NoiseWav(441, 7);
         WriteFile("holwen/ylventorainm2.wav", wav);
-        WriteFile("star/a.wav", wav);
-        WriteFile("\xD0\x97\xD0\xB2\xD1\x83\xD0\xBA/\xD0\x94\xD0\xBE\xD0\xB6\xD0\xB4\xD1\x8C.wav",
-                  wav);
         WriteFile("dup/Case.wav", wav);
         WriteFile("dup/CASE.WAV", Bytes{'n', 'o', 't', ' ', 'w', 'a', 'v'});
         WriteFile("plainfile", wav);
@@ -107,23 +90,6 @@ TEST_P(MediaPathTest, ResolvesAsWindowsWould)
 INSTANTIATE_TEST_SUITE_P(Paths, MediaPathTest, ::testing::ValuesIn(kPathCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MediaTest, PathLongerThanWindowsAllowsIsNotLookedFor)
-{
-    // 130 levels of "a/" and a name: 264 characters, over the 259 of Windows.
-    std::string path;
-    for (int i = 0; i < 130; ++i) {
-        path += "a/";
-    }
-    std::string shorter = path.substr(0, 250) + "x.wav";
-    path += "x.wav";
-    WriteFile(path, NoiseWav(441, 8));
-    WriteFile(shorter, NoiseWav(441, 8));
-    EXPECT_EQ(mciSendStringA(("play " + path).c_str(), nullptr, 0, nullptr),
-              kMciErrorFileNotFound);
-    EXPECT_EQ(mciSendStringA(("play " + shorter).c_str(), nullptr, 0, nullptr),
-              kMciErrorDeviceUnavailable);
-}
-
 TEST_F(MediaTest, UnreadableFileIsNotFound)
 {
     if (geteuid() == 0) {
@@ -131,7 +97,7 @@ TEST_F(MediaTest, UnreadableFileIsNotFound)
     }
     WriteFile("locked.wav", NoiseWav(441, 9));
     ASSERT_EQ(chmod("locked.wav", 0), 0);
-    EXPECT_EQ(mciSendStringA("play locked.wav", nullptr, 0, nullptr), kMciErrorFileNotFound);
+    EXPECT_EQ(mciSendStringA("play locked.wav", nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // to a file, which is compared sample for sample with the source.
 #include "media_test_support.h"
 
-#include "media_command.h"
+#include "win32.h"
 
 #include <SDL.h>
 
@@ -54,19 +54,26 @@ TEST_F(MediaTest, CommandsWhilePlayingDoNotRestartIt)
     EXPECT_TRUE(copies.restIsSilence) << "the sound was cut or started over";
 }
 
-TEST_F(MediaTest, SoundIsKeptAfterItsFileIsGone)
+// Windows closes the file's device at the end of the sound and opens the
+// file again for the next play: a file gone by then is not found, and a
+// file rewritten by then is played as it is now.
+TEST_F(MediaTest, FileIsOpenedAgainAfterTheEnd)
 {
-    Bytes pcm = StereoNoise(kFramesPerSecond / 10, 23);
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, pcm));
+    Bytes first = StereoNoise(kFramesPerSecond / 10, 23);
+    Bytes second = StereoNoise(kFramesPerSecond / 10, 24);
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, first));
     UseDiskAudio();
     ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
     ASSERT_EQ(std::remove("holwen/YlventoRainM2.WAV"), 0);
-    WaitForDiskFrames(2 * pcm.size() / 4 + 8192);
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u) << "still playing";
+    WaitForDiskFrames(first.size() / 4 + 8192);
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, second));
     EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
-    WaitForDiskFrames(4 * pcm.size() / 4 + 8192);
-    PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
-    EXPECT_EQ(copies.whole, 2);
-    EXPECT_TRUE(copies.restIsSilence);
+    WaitForDiskFrames(2 * first.size() / 4 + 2 * 8192);
+    std::vector<std::uint32_t> output = StopAndReadDiskOutput();
+    EXPECT_EQ(FindCopies(output, FramesOf(first)).whole, 1);
+    EXPECT_EQ(FindCopies(output, FramesOf(second)).whole, 1);
 }
 
 // 22.05 kHz mono 8-bit: resampled, widened and copied to both channels.
@@ -104,25 +111,26 @@ TEST_F(MediaTest, OtherFormatsAreConvertedForTheDevice)
     EXPECT_NEAR(peak, kAmplitude * 256, kAmplitude * 256 * 0.1);
 }
 
-TEST_F(MediaTest, SoundsOfDifferentFilesPlayTogetherUpToTheLimit)
+// One sound at a time: while one file plays, another is refused as by a
+// sound card that cannot mix, and is played once the first has ended.
+TEST_F(MediaTest, AnotherFileWaitsForTheEndOfTheFirst)
 {
-    Bytes pcm = StereoNoise(kFramesPerSecond * 3 / 10, 24);
-    for (int i = 0; i <= kMaxMediaSounds; ++i) {
-        WriteFile("s" + std::to_string(i) + ".wav", MakeWav(WavLayout{}, pcm));
-    }
+    Bytes first = StereoNoise(kFramesPerSecond / 5, 25);
+    Bytes second = StereoNoise(kFramesPerSecond / 10, 26);
+    WriteFile("first.wav", MakeWav(WavLayout{}, first));
+    WriteFile("second.wav", MakeWav(WavLayout{}, second));
     UseDiskAudio();
-    for (int i = 0; i < kMaxMediaSounds; ++i) {
-        std::string command = "play s" + std::to_string(i) + ".wav";
-        ASSERT_EQ(mciSendStringA(command.c_str(), nullptr, 0, nullptr), 0u) << command;
-    }
-    std::string oneMore = "play s" + std::to_string(kMaxMediaSounds) + ".wav";
-    EXPECT_EQ(mciSendStringA(oneMore.c_str(), nullptr, 0, nullptr), kMciErrorTooManySounds);
-    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), kMciErrorTooManySounds);
-    EXPECT_EQ(mciSendStringA("play s0.wav", nullptr, 0, nullptr), 0u);
-    // Once they have ended their places are free again.
-    WaitForDiskFrames(pcm.size() / 4 + 8192);
-    EXPECT_EQ(mciSendStringA(oneMore.c_str(), nullptr, 0, nullptr), 0u);
-    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), kMciErrorFileNotFound);
+    ASSERT_EQ(mciSendStringA("play first.wav", nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(mciSendStringA("play second.wav", nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSINUSE);
+    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(mciSendStringA("play first.wav", nullptr, 0, nullptr), 0u);
+    WaitForDiskFrames(first.size() / 4 + 8192);
+    EXPECT_EQ(mciSendStringA("play second.wav", nullptr, 0, nullptr), 0u);
+    WaitForDiskFrames((first.size() + second.size()) / 4 + 2 * 8192);
+    std::vector<std::uint32_t> output = StopAndReadDiskOutput();
+    PlayedCopies firstCopies = FindCopies(output, FramesOf(first));
+    EXPECT_EQ(firstCopies.whole, 1);
+    EXPECT_EQ(FindCopies(output, FramesOf(second)).whole, 1);
 }
 
 } // namespace

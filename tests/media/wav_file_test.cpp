@@ -1,16 +1,16 @@
 // Which files are WAVs we play. There is no audio device, so a file that
 // decoded answers kMciErrorDeviceUnavailable and one that did not answers
-// kMciErrorInvalidFile; neither may crash (these tests run under ASan).
+// MCIERR_INVALID_FILE; neither may crash (these tests run under ASan).
 #include "media_test_support.h"
 
-#include "media_command.h"
+#include "win32.h"
 
 #include <cstring>
 #include <functional>
 
 namespace {
 
-constexpr MCIERROR kDecoded = kMciErrorDeviceUnavailable;
+constexpr MCIERROR kDecoded = MCIERR_WAVE_OUTPUTSUNSUITABLE;
 constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
 constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
 
@@ -113,43 +113,44 @@ std::size_t DataLength()
 }
 
 const WavCase kWavCases[] = {
-    {"EmptyFile", [] { return Bytes{}; }, kMciErrorInvalidFile},
-    {"ShorterThanAHeader", [] { return CutTo(Canonical(), 11); }, kMciErrorInvalidFile},
+    {"EmptyFile", [] { return Bytes{}; }, MCIERR_INVALID_FILE},
+    {"ShorterThanAHeader", [] { return CutTo(Canonical(), 11); }, MCIERR_INVALID_FILE},
     {"PlainTextNamedWav",
      [] {
          const char text[] = "This is a plain text file, not a sound.\n";
          return Bytes(text, text + sizeof text - 1);
      },
-     kMciErrorInvalidFile},
-    {"TruncatedInTheHeader", [] { return CutTo(Canonical(), 30); }, kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
+    {"TruncatedInTheHeader", [] { return CutTo(Canonical(), 30); }, MCIERR_INVALID_FILE},
     {"TruncatedInTheSamples", [] { return CutTo(Canonical(), kDataAt + 1000); },
-     kMciErrorInvalidFile},
-    {"NotRiff", [] { return WithTag(Canonical(), 0, "RIFX"); }, kMciErrorInvalidFile},
-    {"RiffButNotWave", [] { return WithTag(Canonical(), 8, "AVI "); }, kMciErrorInvalidFile},
+     kDecoded},
+    {"NotRiff", [] { return WithTag(Canonical(), 0, "RIFX"); }, MCIERR_INVALID_FILE},
+    {"RiffButNotWave", [] { return WithTag(Canonical(), 8, "AVI "); }, MCIERR_INVALID_FILE},
     {"HugeDeclaredDataLength", [] { return With32(Canonical(), kDataChunkAt + 4, 0xFFFFFFF0u); },
-     kMciErrorInvalidFile},
+     kDecoded},
     {"DataLengthOneByteTooLong",
      [] { return With32(Canonical(), kDataChunkAt + 4, std::uint32_t(DataLength() + 1)); },
-     kMciErrorInvalidFile},
+     kDecoded},
     {"HugeFormatChunkLength",
-     [] { return With32(Canonical(), kFormatChunkAt + 4, 0xFFFFFF00u); }, kMciErrorInvalidFile},
+     [] { return With32(Canonical(), kFormatChunkAt + 4, 0xFFFFFF00u); }, MCIERR_INVALID_FILE},
     {"NoFormatChunk", [] { return WithTag(Canonical(), kFormatChunkAt, "junk"); },
-     kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
     {"NoDataChunk", [] { return WithTag(Canonical(), kDataChunkAt, "junk"); },
-     kMciErrorInvalidFile},
-    {"DataBeforeFormat", DataBeforeFormat, kMciErrorInvalidFile},
-    {"EmptyDataChunk", [] { return MakeWav(WavLayout{}, Bytes{}); }, kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
+    {"DataBeforeFormat", DataBeforeFormat, MCIERR_INVALID_FILE},
+    {"EmptyDataChunk", [] { return MakeWav(WavLayout{}, Bytes{}); }, MCIERR_INVALID_FILE},
     {"RiffSizeCutsOffTheChunks", [] { return With32(Canonical(), kRiffSizeAt, 4); },
-     kMciErrorInvalidFile},
-    {"ZeroChannels", [] { return With16(Canonical(), kChannelsAt, 0); }, kMciErrorInvalidFile},
-    {"ZeroRate", [] { return With32(Canonical(), kRateAt, 0); }, kMciErrorInvalidFile},
-    {"RateTooLow", [] { return With32(Canonical(), kRateAt, 100); }, kMciErrorInvalidFile},
-    {"RateTooHigh", [] { return With32(Canonical(), kRateAt, 4000000); }, kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
+    {"ZeroChannels", [] { return With16(Canonical(), kChannelsAt, 0); }, MCIERR_INVALID_FILE},
+    {"ZeroRate", [] { return With32(Canonical(), kRateAt, 0); }, MCIERR_INVALID_FILE},
+    {"RateTooLow", [] { return With32(Canonical(), kRateAt, 100); }, MCIERR_INVALID_FILE},
+    {"RateTooHigh", [] { return With32(Canonical(), kRateAt, 4000000); },
+     MCIERR_INVALID_FILE},
     {"ZeroBlockAlign", [] { return With16(Canonical(), kBlockAlignAt, 0); },
-     kMciErrorInvalidFile},
-    {"TwelveBitSamples", [] { return With16(Canonical(), kBitsAt, 12); }, kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
+    {"TwelveBitSamples", [] { return With16(Canonical(), kBitsAt, 12); }, MCIERR_INVALID_FILE},
     {"CompressedFormatSdlLacks", [] { return With16(Canonical(), kFormatTagAt, 0x55); },
-     kMciErrorInvalidFile},
+     MCIERR_INVALID_FILE},
     {"Canonical", Canonical, kDecoded},
     {"Unsigned8BitMono", [] { return Layout(1, 1, 22050, 8); }, kDecoded},
     {"Signed16BitMono8k", [] { return Layout(1, 1, 8000, 16); }, kDecoded},
@@ -210,9 +211,9 @@ TEST_F(MediaTest, DamagedFilesAreRefusedCleanly)
         std::string name = "damaged" + std::to_string(round) + ".wav";
         WriteFile(name, wav);
         MCIERROR result = mciSendStringA(("play " + name).c_str(), nullptr, 0, nullptr);
-        ASSERT_TRUE(result == kMciErrorInvalidFile || result == kDecoded)
+        ASSERT_TRUE(result == MCIERR_INVALID_FILE || result == kDecoded)
             << "round " << round << " gave " << result;
-        refused += result == kMciErrorInvalidFile;
+        refused += result == MCIERR_INVALID_FILE;
     }
     // Most damage must be caught; a file that still decodes is fine.
     EXPECT_GT(refused, 200);

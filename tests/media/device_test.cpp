@@ -1,0 +1,113 @@
+// No audio device: an error code every time, SDL asked once per run, and
+// SDL's reason printed once on stderr however often the command comes.
+#include "media_test_support.h"
+
+#include "win32.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
+constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
+
+// Sends the process's stderr to a file for as long as it lives.
+class CapturedStderr {
+public:
+    explicit CapturedStderr(const std::string& path)
+    {
+        std::fflush(stderr);
+        saved = dup(2);
+        int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+    }
+    ~CapturedStderr()
+    {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+    }
+
+private:
+    int saved;
+};
+
+int CountOccurrences(const std::string& text, const std::string& word)
+{
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(MediaTest, NoDeviceIsAnErrorReportedOnce)
+{
+    WriteFile(kSoundtrackFile, NoiseWav(441, 31));
+    std::string log = workDir + "/stderr.txt";
+    {
+        CapturedStderr captured(log);
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr),
+                      MCIERR_WAVE_OUTPUTSUNSUITABLE);
+        }
+    }
+    Bytes bytes = ReadFile(log);
+    std::string text(bytes.begin(), bytes.end());
+    // SDL's own words for the driver it does not know, and ours around them.
+    EXPECT_EQ(CountOccurrences(text, kNoSuchAudioDriver), 1) << text;
+    EXPECT_EQ(CountOccurrences(text, "media: "), 1) << text;
+}
+
+// A device that would not open is not asked for again in the run: on a
+// machine without sound every attempt costs a search for a card.
+TEST_F(MediaTest, NoDeviceIsNotAskedForAgain)
+{
+    WriteFile(kSoundtrackFile, NoiseWav(441, 32));
+    setenv("SDL_DISKAUDIOFILE", workDir.c_str(), 1); // a folder: the disk driver fails
+    UseAudioDriver("disk");
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    std::remove(diskOutput.c_str());
+    setenv("SDL_DISKAUDIOFILE", diskOutput.c_str(), 1);
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(FileSize(diskOutput), 0u) << "the device was opened after all";
+    UseDiskAudio();
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u) << "a new run finds it";
+}
+
+// Files are looked at on every command until one plays: a file that appears
+// or is repaired is taken at the next call.
+struct RepairCase {
+    const char* name;
+    Bytes broken;
+    bool writeBroken;
+    MCIERROR whileBroken;
+};
+
+const RepairCase kRepairCases[] = {
+    {"MissingFileAppears", {}, false, MCIERR_FILE_NOT_FOUND},
+    {"BrokenFileIsRepaired", {'R', 'I', 'F', 'F'}, true, MCIERR_INVALID_FILE},
+};
+
+class FileRepairTest : public MediaTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(FileRepairTest, IsNoticedAtTheNextCall)
+{
+    if (GetParam().writeBroken) {
+        WriteFile(kSoundtrackFile, GetParam().broken);
+    }
+    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().whileBroken);
+    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().whileBroken);
+    WriteFile(kSoundtrackFile, NoiseWav(441, 34));
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileRepairTest, ::testing::ValuesIn(kRepairCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
