@@ -1,6 +1,11 @@
 // Temporary display-mode switches. A request names a size; the program's
 // window is then made exclusive full-screen in that mode, now or as soon as
 // it is shown. Leaving full-screen gives the user's mode back.
+//
+// SDL switches the mode only for a window on screen: for a window not yet
+// shown its calls just record the wish. A request made then is answered by
+// what can be known (the display has the mode, SDL took the request), and
+// whether the switch really happened is checked when the window is shown.
 #include "platform.h"
 
 namespace {
@@ -18,13 +23,14 @@ WindowRecord* FullscreenWindow()
     return record && record->generation == fullscreenGeneration ? record : nullptr;
 }
 
-// The user's mode with the fields the record names replaced; false when the
-// display has no mode of exactly that size.
-bool FindRequestedMode(const DEVMODEA* mode, SDL_DisplayMode* found)
+// The user's mode with the fields the record names replaced; BADMODE when
+// the display has no mode of exactly that size.
+LONG FindRequestedMode(const DEVMODEA* mode, SDL_DisplayMode* found)
 {
     SDL_DisplayMode wanted;
     if (SDL_GetDesktopDisplayMode(0, &wanted) != 0) {
-        return false;
+        ReportSdlFailure("SDL_GetDesktopDisplayMode");
+        return DISP_CHANGE_FAILED;
     }
     if (mode->dmFields & DM_PELSWIDTH) {
         wanted.w = static_cast<int>(mode->dmPelsWidth);
@@ -35,8 +41,21 @@ bool FindRequestedMode(const DEVMODEA* mode, SDL_DisplayMode* found)
     if (mode->dmFields & DM_DISPLAYFREQUENCY) {
         wanted.refresh_rate = static_cast<int>(mode->dmDisplayFrequency);
     }
-    return SDL_GetClosestDisplayMode(0, &wanted, found) && found->w == wanted.w &&
-           found->h == wanted.h;
+    bool exact = SDL_GetClosestDisplayMode(0, &wanted, found) && found->w == wanted.w &&
+                 found->h == wanted.h;
+    return exact ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_BADMODE;
+}
+
+bool WindowIsShown(const WindowRecord* record)
+{
+    return (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+}
+
+bool ScreenHasRequestedSize()
+{
+    SDL_DisplayMode current;
+    return SDL_GetCurrentDisplayMode(0, &current) == 0 && current.w == requestedMode.w &&
+           current.h == requestedMode.h;
 }
 
 WindowRecord* ProgramWindow()
@@ -52,32 +71,51 @@ WindowRecord* ProgramWindow()
 
 } // namespace
 
-void ApplyRequestedDisplayMode(WindowRecord* record)
+bool ApplyRequestedDisplayMode(WindowRecord* record)
 {
     if (!modeRequested || !record->sdlWindow) {
-        return;
+        return true;
     }
-    SDL_SetWindowDisplayMode(record->sdlWindow, &requestedMode);
-    SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN);
+    if (SDL_SetWindowDisplayMode(record->sdlWindow, &requestedMode) != 0) {
+        ReportSdlFailure("SDL_SetWindowDisplayMode");
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(record->sdlWindow, SDL_WINDOW_FULLSCREEN) != 0) {
+        ReportSdlFailure("SDL_SetWindowFullscreen");
+        return false;
+    }
     fullscreenSlot = SlotOfWindow(record);
     fullscreenGeneration = record->generation;
+    return true;
 }
 
-void RestoreUserDisplayMode()
+void CheckDisplayModeAfterShowing(const WindowRecord* record)
+{
+    if (modeRequested && FullscreenWindow() == record && !ScreenHasRequestedSize()) {
+        ReportSdlFailure("switching the display mode as the window was shown");
+    }
+}
+
+bool RestoreUserDisplayMode()
 {
     modeRequested = false;
+    bool restored = true;
     if (WindowRecord* record = FullscreenWindow()) {
         if (record->sdlWindow) {
-            SDL_SetWindowFullscreen(record->sdlWindow, 0);
+            restored = SDL_SetWindowFullscreen(record->sdlWindow, 0) == 0;
         }
     }
     fullscreenSlot = -1;
+    return restored;
 }
 
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
 {
     if (!mode) {
-        RestoreUserDisplayMode();
+        if (!RestoreUserDisplayMode()) {
+            ReportSdlFailure("SDL_SetWindowFullscreen");
+            return DISP_CHANGE_FAILED;
+        }
         return DISP_CHANGE_SUCCESSFUL;
     }
     if (!PlatformRunning()) {
@@ -89,13 +127,25 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
         return DISP_CHANGE_BADPARAM;
     }
     SDL_DisplayMode found;
-    if (!FindRequestedMode(mode, &found)) {
-        return DISP_CHANGE_BADMODE;
+    LONG availability = FindRequestedMode(mode, &found);
+    if (availability != DISP_CHANGE_SUCCESSFUL) {
+        return availability;
     }
     requestedMode = found;
     modeRequested = true;
-    if (WindowRecord* record = ProgramWindow()) {
-        ApplyRequestedDisplayMode(record);
+    WindowRecord* record = ProgramWindow();
+    if (!record) {
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    if (!ApplyRequestedDisplayMode(record)) {
+        modeRequested = false;
+        return DISP_CHANGE_FAILED;
+    }
+    // On screen, SDL has switched by now: report what the screen shows.
+    if (WindowIsShown(record) && !ScreenHasRequestedSize()) {
+        ReportSdlFailure("switching the display mode");
+        RestoreUserDisplayMode();
+        return DISP_CHANGE_FAILED;
     }
     return DISP_CHANGE_SUCCESSFUL;
 }

@@ -43,6 +43,7 @@ bool DisplayHasVisualFor(const PIXELFORMATDESCRIPTOR* descriptor)
     SDL_Window* probe =
         SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!probe) {
+        ReportSdlFailure("SDL_CreateWindow for a pixel format");
         return false;
     }
     SDL_DestroyWindow(probe);
@@ -81,10 +82,15 @@ int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* des
 BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* descriptor)
 {
     WindowRecord* record = FindWindowOfDeviceContext(deviceContext);
-    // As on Windows, a window's pixel format is set once, before it is shown.
-    if (!record || record->sdlWindow || format != 1 || !DescriptorIsUsable(descriptor) ||
+    if (!record || format != 1 || !DescriptorIsUsable(descriptor) ||
         FaultInjected(PlatformFault::SetPixelFormat)) {
         return FALSE;
+    }
+    // As on Windows, a window's pixel format is set once: setting the same
+    // one again succeeds. A window shown before it got one has no OpenGL
+    // surface, and on X11 the visual cannot change.
+    if (record->sdlWindow) {
+        return record->hasGlSurface ? TRUE : FALSE;
     }
     SetAttributesFor(descriptor);
     return CreateSdlWindow(record, true) ? TRUE : FALSE;
@@ -105,6 +111,10 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext)
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     record->context = SDL_GL_CreateContext(window->sdlWindow);
+    // Reported before the binding is put back, which could replace SDL's reason.
+    if (!record->context) {
+        ReportSdlFailure("SDL_GL_CreateContext");
+    }
     SDL_GL_MakeCurrent(previousContext ? previousWindow : window->sdlWindow, previousContext);
     if (!record->context) {
         *record = RenderContextRecord{};
@@ -118,10 +128,12 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext)
 BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context)
 {
     if (!context) {
-        // Releasing needs no device context, as on Windows.
-        if (SDL_GL_GetCurrentContext()) {
-            SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+        // Releasing needs no device context, as on Windows, which fails only
+        // a release with neither a device context nor a current context.
+        if (!SDL_GL_GetCurrentContext()) {
+            return deviceContext ? TRUE : FALSE;
         }
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         return TRUE;
     }
     WindowRecord* window = FindWindowOfDeviceContext(deviceContext);
@@ -130,7 +142,11 @@ BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context)
         FaultInjected(PlatformFault::MakeCurrent)) {
         return FALSE;
     }
-    return SDL_GL_MakeCurrent(window->sdlWindow, record->context) == 0 ? TRUE : FALSE;
+    if (SDL_GL_MakeCurrent(window->sdlWindow, record->context) != 0) {
+        ReportSdlFailure("SDL_GL_MakeCurrent");
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC context)

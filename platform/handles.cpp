@@ -45,7 +45,7 @@ std::uintptr_t EncodeHandle(HandleKind kind, unsigned generation, int slot)
 
 unsigned NextGeneration()
 {
-    // Generation 0 is never handed out: it marks "no device context".
+    // Generation 0 is never handed out: it marks "no device context yet".
     generationCounter = (generationCounter + 1) & 0xFFFF;
     if (generationCounter == 0) {
         generationCounter = 1;

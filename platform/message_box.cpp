@@ -50,6 +50,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     int shown = SDL_ShowMessageBox(&box, &pressed);
     SetModalBoxShowing(false);
     if (shown != 0) {
+        ReportSdlFailure("SDL_ShowMessageBox");
         std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
     }
     return IDOK;

@@ -1,6 +1,11 @@
 // The thread's message queue. Platform events are pumped in from SDL
 // whenever the program looks at the queue, turned into the messages a window
 // procedure expects, and handed out in the order they happened.
+//
+// The quit message is a flag, as on Windows, not an entry: it is made when
+// nothing is left that was pending when it was posted, nor any message the
+// program posted itself. Input arriving after it waits behind it, so a flood
+// of input can never hold a program's end back.
 #include "platform.h"
 
 #include <csignal>
@@ -11,36 +16,54 @@ constexpr int kQueueCapacity = 1024;
 // A text event can carry up to 32 bytes of UTF-8, each at most one message.
 constexpr int kMaxMessagesPerEvent = SDL_TEXTINPUTEVENT_TEXT_SIZE;
 
-MSG queue[kQueueCapacity];
+struct QueuedMessage {
+    MSG message;
+    bool postedByProgram; // through PostMessageA, not platform input
+};
+
+QueuedMessage queue[kQueueCapacity];
 int queueHead = 0;
 int queueCount = 0;
 volatile std::sig_atomic_t closeRequested = 0;
 
-MSG& QueueAt(int index)
+bool quitPending = false;
+WPARAM quitCode = 0;
+// How many entries at the head of the queue were pending when the quit was
+// posted; they go before it.
+int quitMark = 0;
+
+// FindPending's answer when the quit message is next.
+constexpr int kQuitNext = -2;
+
+QueuedMessage& QueueAt(int index)
 {
     return queue[(queueHead + index) % kQueueCapacity];
 }
 
 bool Matches(const MSG& message, HWND window, UINT filterMin, UINT filterMax)
 {
-    // The quit message is taken whatever the filters, as on Windows.
-    if (message.message == WM_QUIT) {
-        return true;
-    }
     bool windowMatches = !window || message.hwnd == window;
     bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
                         (message.message >= filterMin && message.message <= filterMax);
     return windowMatches && rangeMatches;
 }
 
+bool GoesBeforeQuit(int index)
+{
+    return index < quitMark || QueueAt(index).postedByProgram;
+}
+
+// The index of the next message to hand out, kQuitNext, or -1. The quit
+// message is taken whatever the filters, as on Windows.
 int FindPending(HWND window, UINT filterMin, UINT filterMax)
 {
     for (int index = 0; index < queueCount; ++index) {
-        if (Matches(QueueAt(index), window, filterMin, filterMax)) {
+        if ((!quitPending || GoesBeforeQuit(index)) &&
+            Matches(QueueAt(index).message, window, filterMin, filterMax)) {
             return index;
         }
     }
-    return -1;
+    return quitPending ? kQuitNext : -1;
 }
 
 void RemoveAt(int index)
@@ -50,6 +73,44 @@ void RemoveAt(int index)
     }
     queueHead = (queueHead + 1) % kQueueCapacity;
     --queueCount;
+    if (index < quitMark) {
+        --quitMark;
+    }
+}
+
+// Copies out what FindPending found and, when asked, takes it off.
+void TakePending(int index, LPMSG message, bool remove)
+{
+    if (index == kQuitNext) {
+        *message = MSG{};
+        message->message = WM_QUIT;
+        message->wParam = quitCode;
+        message->time = static_cast<DWORD>(SDL_GetTicks());
+        quitPending = quitPending && !remove;
+        quitMark = quitPending ? quitMark : 0;
+        return;
+    }
+    *message = QueueAt(index).message;
+    if (remove) {
+        RemoveAt(index);
+    }
+}
+
+bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool postedByProgram)
+{
+    if (queueCount >= kQueueCapacity) {
+        return false;
+    }
+    QueuedMessage& slot = QueueAt(queueCount);
+    slot = QueuedMessage{};
+    slot.message.hwnd = window;
+    slot.message.message = message;
+    slot.message.wParam = wParam;
+    slot.message.lParam = lParam;
+    slot.message.time = static_cast<DWORD>(SDL_GetTicks());
+    slot.postedByProgram = postedByProgram;
+    ++queueCount;
+    return true;
 }
 
 HWND WindowOfSdlWindow(Uint32 windowId)
@@ -73,8 +134,8 @@ void PostMouseMove(HWND window, int x, int y)
     // As on Windows, a pending move that has not been taken yet is updated
     // rather than followed by another.
     if (queueCount > 0) {
-        MSG& last = QueueAt(queueCount - 1);
-        if (last.message == WM_MOUSEMOVE && last.hwnd == window) {
+        MSG& last = QueueAt(queueCount - 1).message;
+        if (last.message == WM_MOUSEMOVE && last.hwnd == window && queueCount > quitMark) {
             last.lParam = position;
             return;
         }
@@ -134,7 +195,7 @@ void PumpPlatformEvents()
     DeliverSignalCloseRequest();
     SDL_PumpEvents();
     SDL_Event event;
-    while (kQueueCapacity - 1 - queueCount >= kMaxMessagesPerEvent &&
+    while (kQueueCapacity - queueCount >= kMaxMessagesPerEvent &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         TranslateEvent(event);
     }
@@ -144,21 +205,7 @@ void PumpPlatformEvents()
 
 bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The last slot is kept for the quit message, so a flood of input can
-    // never stop a program from ending.
-    int limit = message == WM_QUIT ? kQueueCapacity : kQueueCapacity - 1;
-    if (queueCount >= limit) {
-        return false;
-    }
-    MSG& slot = QueueAt(queueCount);
-    slot = MSG{};
-    slot.hwnd = window;
-    slot.message = message;
-    slot.wParam = wParam;
-    slot.lParam = lParam;
-    slot.time = static_cast<DWORD>(SDL_GetTicks());
-    ++queueCount;
-    return true;
+    return Enqueue(window, message, wParam, lParam, false);
 }
 
 void EmptyQueue()
@@ -166,6 +213,8 @@ void EmptyQueue()
     queueHead = 0;
     queueCount = 0;
     closeRequested = 0;
+    quitPending = false;
+    quitMark = 0;
 }
 
 void RequestCloseFromSignal()
@@ -185,13 +234,10 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
     }
     PumpPlatformEvents();
     int index = FindPending(window, filterMin, filterMax);
-    if (index < 0) {
+    if (index == -1) {
         return FALSE;
     }
-    *message = QueueAt(index);
-    if (remove & PM_REMOVE) {
-        RemoveAt(index);
-    }
+    TakePending(index, message, (remove & PM_REMOVE) != 0);
     return TRUE;
 }
 
@@ -203,9 +249,8 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
     for (;;) {
         PumpPlatformEvents();
         int index = FindPending(window, filterMin, filterMax);
-        if (index >= 0) {
-            *message = QueueAt(index);
-            RemoveAt(index);
+        if (index != -1) {
+            TakePending(index, message, true);
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
         if (!PlatformRunning()) {
@@ -241,12 +286,27 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return record->procedure(window, message, wParam, lParam);
 }
 
-LRESULT WINAPI DefWindowProcA(HWND, UINT, WPARAM, LPARAM)
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM)
 {
+    if (message == WM_CLOSE) {
+        DestroyWindowAndTell(window);
+    }
     return 0;
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window && !FindWindow(window)) {
+        return FALSE;
+    }
+    return Enqueue(window, message, wParam, lParam, true) ? TRUE : FALSE;
 }
 
 void WINAPI PostQuitMessage(int exitCode)
 {
-    PostToQueue(nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0);
+    if (!quitPending) {
+        quitPending = true;
+        quitMark = queueCount;
+    }
+    quitCode = static_cast<WPARAM>(exitCode);
 }

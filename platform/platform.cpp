@@ -2,6 +2,8 @@
 // that make SDL behave like the Windows services the programs expect.
 #include "platform.h"
 
+#include <cstdio>
+
 namespace {
 bool running = false;
 }
@@ -30,6 +32,11 @@ bool StartPlatform()
     InstallSignalHandlers();
     running = true;
     return true;
+}
+
+void ReportSdlFailure(const char* operation)
+{
+    std::fprintf(stderr, "win32 layer: %s failed: %s\n", operation, SDL_GetError());
 }
 
 bool PlatformRunning()

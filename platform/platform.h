@@ -8,6 +8,9 @@
 #include <SDL.h>
 
 // --- Start and stop (platform.cpp) ---
+// The one way a failed SDL call on a path that returns failure is made known:
+// one line on stderr naming the operation, with SDL's reason.
+void ReportSdlFailure(const char* operation);
 // Starts SDL's video and events; false (with SDL's reason in the error
 // text) when there is no display server to talk to.
 bool StartPlatform();
@@ -38,7 +41,7 @@ struct WindowRecord {
     bool hasGlSurface;
     int x, y, width, height;
     char title[128];
-    unsigned deviceContextGeneration; // 0 while no device context is out
+    unsigned deviceContextGeneration; // 0 until the first GetDC, then kept
 };
 
 struct RenderContextRecord {
@@ -72,15 +75,23 @@ WNDPROC FindClassProcedure(LPCSTR className);
 void ForgetWindowsAndClasses();
 // Makes an SDL window for the record; OpenGL-capable when openGl is set.
 bool CreateSdlWindow(WindowRecord* record, bool openGl);
+// Sends WM_DESTROY to the window's procedure, then frees the window and its
+// device context; nothing for a bad handle.
+void DestroyWindowAndTell(HWND window);
 
 // --- OpenGL contexts (gl_context.cpp) ---
 void DeleteAllRenderContexts();
 
 // --- Display mode (display_mode.cpp) ---
-// Applies a requested full-screen mode to a window that has just been shown.
-void ApplyRequestedDisplayMode(WindowRecord* record);
+// Applies a requested full-screen mode to the window (SDL switches when the
+// window is on screen); false, with SDL's reason reported, when SDL refused.
+bool ApplyRequestedDisplayMode(WindowRecord* record);
+// After a window holding a requested mode is shown: reports when the screen
+// did not switch.
+void CheckDisplayModeAfterShowing(const WindowRecord* record);
 // Leaves full-screen mode if it is in force; safe to call on any path.
-void RestoreUserDisplayMode();
+// False when SDL could not leave it (nothing is reported here).
+bool RestoreUserDisplayMode();
 
 // --- Message queue (message_queue.cpp) ---
 bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

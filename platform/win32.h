@@ -195,18 +195,22 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass);
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
-// Maps the window; a pending full-screen mode takes effect here. Returns
-// whether the window was visible before (FALSE for a bad handle as well).
+// Maps and activates the window (it gets the keyboard focus); a pending
+// full-screen mode takes effect here, and a switch that fails then is
+// reported on stderr. Returns whether the window was visible before (FALSE
+// for a bad handle as well).
 BOOL WINAPI ShowWindow(HWND window, int showCommand);
+// Nothing is ever invalidated, so no paint is sent: TRUE for a live window,
+// FALSE for a bad one.
 BOOL WINAPI UpdateWindow(HWND window);
 // Raises the window and gives it the keyboard; returns the window that had
 // the focus before, or null.
 HWND WINAPI SetFocus(HWND window);
 // The window's own device context (every class behaves as CS_OWNDC): the
-// same handle on every call until it is released. Null for a bad window.
+// same handle on every call for the window's life. Null for a bad window.
 HDC WINAPI GetDC(HWND window);
-// 1 when the context belonged to the window and is now released, else 0.
-// Releasing twice is harmless and returns 0 the second time.
+// As Windows for an own device context: 1 for every release of a live one
+// (it stays valid and the window's), 0 for a null or stale one.
 int WINAPI ReleaseDC(HWND window, HDC deviceContext);
 
 // --- Message queue (message_queue.cpp) ---
@@ -226,17 +230,24 @@ BOOL WINAPI TranslateMessage(const MSG* message);
 LRESULT WINAPI DispatchMessageA(const MSG* message);
 // Runs the window procedure now, on this thread; 0 for a bad window.
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Default handling: nothing these programs send needs any, so it returns 0.
+// Default handling, as Windows for these messages: WM_CLOSE destroys the
+// window (WM_DESTROY first); everything returns 0.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Queues WM_QUIT behind everything already pending. Never lost, even when
-// the queue is full of input.
+// Queues the message for the window (a thread message for null); FALSE for
+// a bad window or a full queue.
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Sets the thread's quit flag, as Windows: WM_QUIT (with the last code
+// given) comes once, behind what was pending and every posted message.
 void WINAPI PostQuitMessage(int exitCode);
 
 // --- Display mode (display_mode.cpp) ---
 // With a record and CDS_FULLSCREEN: switches the screen to the requested size
-// with the program's window covering it (now, or when the window is shown).
-// With no record and 0: back to the user's mode; safe to repeat. A switch
-// still in force when the process ends is undone by the layer.
+// with the program's window covering it. Before the window is shown the
+// switch waits for ShowWindow, and success means the display has the mode
+// and took the request. BADMODE for a size the display lacks, FAILED (SDL's
+// reason on stderr) when the switch was refused or did not happen. With no
+// record and 0: back to the user's mode; safe to repeat. A switch still in
+// force when the process ends is undone by the layer.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 
 // --- OpenGL context (gl_context.cpp) ---
@@ -244,24 +255,27 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 // colour and depth bits with double buffering; 0 when the descriptor is not
 // RGBA, does not ask for OpenGL and window support, or no visual fits.
 int WINAPI ChoosePixelFormat(HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor);
-// Gives the window its OpenGL surface; FALSE for a bad index or handle, a
-// second call on the same window, or a surface that cannot be made.
+// Gives the window its OpenGL surface; TRUE again for the same format, FALSE
+// for a bad index or handle, another format, or a surface that cannot be made.
 BOOL WINAPI SetPixelFormat(HDC deviceContext, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 // A compatibility-profile context for the window's surface, not made current;
 // null on failure. No swap interval is set.
 HGLRC WINAPI wglCreateContext(HDC deviceContext);
 // Makes the context current on this thread; a null context releases the
-// current one. FALSE for bad handles.
+// current one (FALSE, as Windows, when neither it nor a device context is
+// given and nothing is current). FALSE for bad handles.
 BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context);
 // Deletes the context (releasing it first if current); FALSE when stale.
 BOOL WINAPI wglDeleteContext(HGLRC context);
-// Presents the back buffer; FALSE for a released or bad device context.
+// Presents the back buffer; FALSE for a bad device context or one whose
+// window has gone.
 BOOL WINAPI SwapBuffers(HDC deviceContext);
 
 // --- Message box (message_box.cpp) ---
 // A modal box with one OK button, the caption and the text (Windows-1251,
 // shown as UTF-8) and the icon asked for; returns IDOK when dismissed. Where
-// no box can be shown it writes caption and text to stderr and returns IDOK.
+// no box can be shown it writes SDL's reason, then caption and text, to
+// stderr and returns IDOK.
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // --- Media commands (media_command.cpp) ---

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxClasses = 8;
+constexpr int kMaxClasses = 64;
 constexpr std::size_t kMaxClassName = 64;
 
 struct ClassRecord {
@@ -60,6 +60,19 @@ void ForgetWindowsAndClasses()
     focusWindow = nullptr;
 }
 
+void DestroyWindowAndTell(HWND window)
+{
+    WindowRecord* record = FindWindow(window);
+    if (!record) {
+        return;
+    }
+    record->procedure(window, WM_DESTROY, 0, 0);
+    // The procedure may have destroyed it already, from its WM_DESTROY.
+    if (FindWindow(window) == record) {
+        DestroyWindowRecord(record);
+    }
+}
+
 bool CreateSdlWindow(WindowRecord* record, bool openGl)
 {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -68,6 +81,9 @@ bool CreateSdlWindow(WindowRecord* record, bool openGl)
     }
     record->sdlWindow =
         SDL_CreateWindow(record->title, record->x, record->y, record->width, record->height, flags);
+    if (!record->sdlWindow) {
+        ReportSdlFailure("SDL_CreateWindow");
+    }
     record->hasGlSurface = openGl && record->sdlWindow;
     return record->sdlWindow != nullptr;
 }
@@ -140,8 +156,13 @@ BOOL WINAPI ShowWindow(HWND window, int)
         return FALSE;
     }
     BOOL wasVisible = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+    // A refusal is reported inside; the window is shown all the same.
     ApplyRequestedDisplayMode(record);
     SDL_ShowWindow(record->sdlWindow);
+    CheckDisplayModeAfterShowing(record);
+    // Showing a top-level window activates it, and activation gives it the
+    // keyboard focus, as on Windows.
+    focusWindow = window;
     return wasVisible;
 }
 
@@ -178,12 +199,9 @@ HDC WINAPI GetDC(HWND window)
                                               SlotOfWindow(record)));
 }
 
-int WINAPI ReleaseDC(HWND window, HDC deviceContext)
+int WINAPI ReleaseDC(HWND, HDC deviceContext)
 {
-    WindowRecord* record = FindWindow(window);
-    if (!record || FindWindowOfDeviceContext(deviceContext) != record) {
-        return 0;
-    }
-    record->deviceContextGeneration = 0;
-    return 1;
+    // An own device context is never given up: releasing it only says that
+    // it is one of ours, whichever window is named, as Windows answers.
+    return FindWindowOfDeviceContext(deviceContext) ? 1 : 0;
 }

@@ -234,7 +234,8 @@ TEST_F(LayerTest, ContextFollowsTheDescriptorAndTeardownCanRunTwice)
     HDC deviceContext = GetDC(window);
     ASSERT_EQ(ChoosePixelFormat(deviceContext, &kDescriptor), 1);
     ASSERT_EQ(SetPixelFormat(deviceContext, 1, &kDescriptor), TRUE);
-    EXPECT_EQ(SetPixelFormat(deviceContext, 1, &kDescriptor), FALSE) << "set only once";
+    EXPECT_EQ(SetPixelFormat(deviceContext, 1, &kDescriptor), TRUE) << "the same format again";
+    EXPECT_EQ(SetPixelFormat(deviceContext, 2, &kDescriptor), FALSE) << "set only once";
     HGLRC context = wglCreateContext(deviceContext);
     ASSERT_NE(context, nullptr);
     ASSERT_EQ(wglMakeCurrent(deviceContext, context), TRUE);
@@ -260,7 +261,8 @@ TEST_F(LayerTest, ContextFollowsTheDescriptorAndTeardownCanRunTwice)
         EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
         EXPECT_EQ(wglMakeCurrent(deviceContext, nullptr), TRUE);
         EXPECT_EQ(wglDeleteContext(context), first ? TRUE : FALSE);
-        EXPECT_EQ(ReleaseDC(window, deviceContext), first ? 1 : 0);
-        EXPECT_EQ(SwapBuffers(deviceContext), FALSE) << "released";
+        // An own device context stays the window's after every release.
+        EXPECT_EQ(ReleaseDC(window, deviceContext), 1);
+        EXPECT_EQ(SwapBuffers(deviceContext), TRUE) << "released";
     }
 }
