@@ -60,6 +60,33 @@ ScreenSize CurrentScreenMode()
     return size;
 }
 
+bool ScreenModeIs(ScreenSize size)
+{
+    ScreenSize now = CurrentScreenMode();
+    return now.width == size.width && now.height == size.height;
+}
+
+bool SetScreenMode(ScreenSize size)
+{
+    Display* display = TestDisplay();
+    Window root = DefaultRootWindow(display);
+    XRRScreenConfiguration* config = XRRGetScreenInfo(display, root);
+    if (!config) {
+        return false;
+    }
+    int count = 0;
+    XRRScreenSize* sizes = XRRConfigSizes(config, &count);
+    for (int i = 0; i < count; ++i) {
+        if (sizes[i].width == size.width && sizes[i].height == size.height) {
+            XRRSetScreenConfig(display, config, root, i, RR_Rotate_0, CurrentTime);
+            break;
+        }
+    }
+    XRRFreeScreenConfigInfo(config);
+    XSync(display, False);
+    return WaitUntil([&] { return ScreenModeIs(size); }, 5000);
+}
+
 static Window SearchTree(Display* display, Window parent, const char* name)
 {
     // Whatever the property's type (STRING, UTF8_STRING), an ASCII name has
@@ -139,6 +166,32 @@ bool IsBorderless(Window window)
         XFree(data);
     }
     return borderless;
+}
+
+double LitShare(Window window)
+{
+    Display* display = TestDisplay();
+    WindowGeometry geometry = GeometryOf(window);
+    if (geometry.width <= 0 || geometry.height <= 0) {
+        return 0.0;
+    }
+    // Read from the root window: what the screen shows there, whichever
+    // window (or inferior of it) drew it.
+    XImage* image = XGetImage(display, DefaultRootWindow(display), geometry.x, geometry.y,
+                              static_cast<unsigned>(geometry.width),
+                              static_cast<unsigned>(geometry.height), AllPlanes, ZPixmap);
+    if (!image) {
+        return 0.0;
+    }
+    const unsigned long black = BlackPixel(display, DefaultScreen(display));
+    long lit = 0;
+    for (int y = 0; y < geometry.height; ++y) {
+        for (int x = 0; x < geometry.width; ++x) {
+            lit += XGetPixel(image, x, y) != black ? 1 : 0;
+        }
+    }
+    XDestroyImage(image);
+    return static_cast<double>(lit) / (static_cast<double>(geometry.width) * geometry.height);
 }
 
 static void FakeKey(KeyCode code, bool press)

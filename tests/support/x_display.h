@@ -22,6 +22,14 @@ Display* TestDisplay();
 // The size of the mode the first active output shows.
 ScreenSize CurrentScreenMode();
 
+// Whether the current mode has this size.
+bool ScreenModeIs(ScreenSize size);
+
+// Switches the screen to a mode of this size, as a user's display settings
+// would; the clean-up after a program killed before it could restore the
+// mode itself. Returns whether the screen has that size now.
+bool SetScreenMode(ScreenSize size);
+
 // The first top-level window (searching the whole tree) whose name is
 // exactly this; 0 when there is none.
 Window FindWindowNamed(const char* name);
@@ -50,6 +58,10 @@ void ReleaseKey(unsigned long keysym);
 // Gives the keysym a spare keycode of its own so that it can be typed even
 // when no key of the current layout makes it; returns that keycode.
 int MapSpareKeycode(unsigned long keysym);
+
+// The share (0 to 1) of the screen area the window covers that is not
+// black, read back from the screen as it is shown now.
+double LitShare(Window window);
 
 // Whether the window exists and is mapped on screen.
 bool IsMapped(Window window);

@@ -8,6 +8,12 @@
 # prefix gets neither Mono nor Gecko (nothing here uses .NET or HTML, and
 # installing them would ask for downloads), and is initialised on the display
 # in DISPLAY so that Wine's desktop process starts there.
+#
+# create also chooses ALSA as Wine's audio driver (so that the tests can
+# point ALSA's default device at a file, whatever sound server the machine
+# runs) and compiles a Russian UTF-8 locale into <prefix>/locales for
+# LOCPATH: under it Wine's ANSI code page is Windows-1251, and the system
+# need not have that locale generated.
 set -euo pipefail
 action=${1:-}
 prefix=${2:-}
@@ -30,10 +36,14 @@ create)
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     "$wine" wineboot -i
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null
     # wineboot returns before the registry is written out; waiting for the
     # server to go idle makes the prefix complete.
     "$wineserver" -w
     [ -f "$prefix/system.reg" ] || { echo "wine_prefix: $prefix was not created" >&2; exit 1; }
+    mkdir -p "$prefix/locales"
+    localedef -i ru_RU -f UTF-8 "$prefix/locales/ru_RU.UTF-8" \
+        || { echo "wine_prefix: no ru_RU.UTF-8 locale (package locales)" >&2; exit 1; }
     ;;
 remove)
     end_server

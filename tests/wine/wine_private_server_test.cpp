@@ -1,0 +1,89 @@
+// The Windows build under Wine on an X server of the test's own without
+// GLX: Wine finds no pixel format, so the program shows its real error box,
+// and dismissing it ends the program with exit code 1.
+#include "demo_programs.h"
+#include "watched_program.h"
+#include "wine_session.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const int kStartMs = 60000;
+
+class WithoutGlxUnderWine : public ::testing::TestWithParam<const Program*> {
+protected:
+    // The display helpers talk to $DISPLAY, set here before their first use.
+    // The prefix's processes started on the test display are ended first,
+    // so that Wine's desktop process starts on this server too.
+    static void SetUpTestSuite()
+    {
+        server = StartPrivateServer(false, true);
+        if (server.pid > 0) {
+            setenv("DISPLAY", DisplayName(server).c_str(), 1);
+            setenv("DEMOS_TEST_MODE_SWITCH", server.modeSwitch ? "1" : "0", 1);
+        }
+    }
+    static void TearDownTestSuite() { StopPrivateServer(server); }
+    void SetUp() override
+    {
+        RequireWine();
+        EndWineProcesses();
+    }
+    void TearDown() override
+    {
+        EndIfRunning(child);
+        EndWineProcesses();
+    }
+    static PrivateServer server;
+    ChildProcess child;
+};
+
+PrivateServer WithoutGlxUnderWine::server;
+
+} // namespace
+
+TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
+{
+    ASSERT_GT(server.pid, 0) << "no X server without GLX could be started";
+    const Program& program = *GetParam();
+    child = StartUnderWine(WindowsProgramPath(program));
+    if (program.hasNotice) {
+        Window notice = WaitForWindowNamed(kNoticeCaption, kStartMs);
+        ASSERT_NE(notice, 0u) << ReadOutput(child);
+        ASSERT_TRUE(PressUntilGone(notice, XK_Return));
+    }
+    Window box = WaitForWindowNamed("Error", kStartMs);
+    ASSERT_NE(box, 0u) << ReadOutput(child);
+    std::vector<ProbedWindow> boxes = ProbeWindows("Error");
+    ASSERT_EQ(boxes.size(), 1u) << "one box captioned Error";
+    EXPECT_EQ(boxes[0].className, "#32770");
+    EXPECT_EQ(boxes[0].text, "Can't find suitable PixelFormat");
+    ASSERT_TRUE(PressUntilGone(box, XK_Return));
+
+    ChildExit end = WaitForExit(child, kStartMs);
+    ASSERT_TRUE(end.exited) << "still running after the box was dismissed";
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.code, 1) << ReadOutput(child);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, WithoutGlxUnderWine,
+                         ::testing::Values(&kYlvento, &kQuorvane),
+                         [](const ::testing::TestParamInfo<const Program*>& info) {
+                             return std::string(info.param->name);
+                         });
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!TakeWineArguments(argc, argv)) {
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}

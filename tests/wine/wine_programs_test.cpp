@@ -1,0 +1,382 @@
+// The Windows build of both programs under Wine, on the test display, met
+// as a user meets it: quorvane's notice first, then one borderless
+// 800 x 600 window at the top-left corner in an 800 x 600 screen mode, a lit
+// picture, and Escape or the window manager's close request ending the
+// program with exit code 1 and the user's mode back. X11 shows the windows,
+// the screen mode and the pixels; the probe tells the Win32 class, the style
+// bits and the notice's text.
+#include "demo_programs.h"
+#include "startup_notice.h"
+#include "test_seam.h"
+#include "watched_program.h"
+#include "wine_session.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <iconv.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char kWindowTitle[] = "Brannok";
+const char kWindowClass[] = "Skeleton";
+const char kBoxClass[] = "#32770"; // the system's dialog class, which message boxes use
+const ScreenSize kDesktop = {1280, 1024};
+const ScreenSize kProgramMode = {800, 600};
+// Wine's first start in a prefix takes seconds; these only bound a hang.
+const int kStartMs = 60000;
+const int kChangeMs = 15000;
+
+const unsigned long kPopup = 0x80000000ul;
+const unsigned long kCaption = 0x00C00000ul; // border and dialog frame
+const unsigned long kThickFrame = 0x00040000ul;
+
+// The notice as the program hands it to MessageBoxA (captured through the
+// layer's test seam from the same source), decoded from Windows-1251 by
+// iconv: what a Russian system shows.
+std::string NoticeTextAsShown()
+{
+    SeamCaptureMessageBoxes(true);
+    ShowStartupNotice();
+    std::string bytes = SeamLastMessageBox().text;
+    SeamCaptureMessageBoxes(false);
+    iconv_t converter = iconv_open("UTF-8", "CP1251");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    std::string out(bytes.size() * 3, '\0');
+    char* in = bytes.data();
+    char* outPointer = out.data();
+    std::size_t inLeft = bytes.size();
+    std::size_t outLeft = out.size();
+    EXPECT_NE(iconv(converter, &in, &inLeft, &outPointer, &outLeft), static_cast<std::size_t>(-1));
+    iconv_close(converter);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+void ExpectScreenBecomes(ScreenSize size)
+{
+    if (ModeSwitchAvailable()) {
+        EXPECT_TRUE(WaitUntil([&] { return ScreenModeIs(size); }, kChangeMs))
+            << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
+    }
+}
+
+// The notice is up alone: no program window on either side yet, and the
+// display not switched. Returns its X window.
+Window WaitForNoticeAlone()
+{
+    Window box = WaitForWindowNamed(kNoticeCaption, kStartMs);
+    EXPECT_NE(box, 0u) << "no start-up notice";
+    if (!box) {
+        return 0;
+    }
+    EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
+    EXPECT_TRUE(ProbeWindows(kWindowTitle).empty()) << "the window must wait for the notice";
+    if (ModeSwitchAvailable()) {
+        EXPECT_TRUE(ScreenModeIs(kDesktop)) << "the display must not switch before the notice";
+    }
+    return box;
+}
+
+// Without a window manager Wine leaves X's focus at the root, and keys go to
+// the window under the pointer; which window takes the keyboard is told on
+// the Windows side. The program focuses its window just after showing it,
+// so a key typed as soon as the window is seen could be lost.
+bool WaitForForeground(const char* title)
+{
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::vector<ProbedWindow> windows = ProbeWindows(title);
+        if (windows.size() == 1 && windows[0].foreground) {
+            return true;
+        }
+        SleepMs(250);
+    }
+    return false;
+}
+
+// Starts the program, dismisses quorvane's notice with Return, and returns
+// the program's window once it is on the screen and holds the keyboard.
+Window StartToWindow(const Program& program, ChildProcess& child,
+                     const std::vector<std::string>& environment = {},
+                     const std::string& workingDirectory = "")
+{
+    child = StartUnderWine(WindowsProgramPath(program), {}, environment, workingDirectory);
+    if (program.hasNotice) {
+        Window box = WaitForNoticeAlone();
+        EXPECT_TRUE(box && PressUntilGone(box, XK_Return)) << "the notice did not go away";
+    }
+    Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
+    EXPECT_NE(window, 0u) << ReadOutput(child);
+    EXPECT_TRUE(window && WaitUntil([&] { return IsMapped(window); }, kChangeMs));
+    EXPECT_TRUE(window && WaitForForeground(kWindowTitle)) << "the window never took the keyboard";
+    return window;
+}
+
+void ExpectTheProgramsWindow(Window window)
+{
+    WindowGeometry geometry = GeometryOf(window);
+    EXPECT_EQ(geometry.x, 0);
+    EXPECT_EQ(geometry.y, 0);
+    EXPECT_EQ(geometry.width, 800);
+    EXPECT_EQ(geometry.height, 600);
+    EXPECT_TRUE(IsBorderless(window));
+    ExpectScreenBecomes(kProgramMode);
+
+    std::vector<ProbedWindow> windows = ProbeWindows(kWindowTitle);
+    ASSERT_EQ(windows.size(), 1u) << "one window titled " << kWindowTitle;
+    const ProbedWindow& seen = windows[0];
+    EXPECT_EQ(seen.className, kWindowClass);
+    EXPECT_EQ(seen.x, 0);
+    EXPECT_EQ(seen.y, 0);
+    EXPECT_EQ(seen.width, 800);
+    EXPECT_EQ(seen.height, 600);
+    EXPECT_EQ(seen.style & kPopup, kPopup) << std::hex << seen.style;
+    EXPECT_EQ(seen.style & (kCaption | kThickFrame), 0u) << std::hex << seen.style;
+    EXPECT_TRUE(seen.visible);
+    EXPECT_TRUE(seen.foreground);
+}
+
+void ExpectNormalQuit(ChildProcess& child)
+{
+    ChildExit end = WaitForExit(child, kStartMs);
+    ASSERT_TRUE(end.exited) << "still running";
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.code, 1) << ReadOutput(child);
+    ExpectScreenBecomes(kDesktop);
+}
+
+// A program a failed check left running is killed, and cannot give the
+// screen back its mode; the tear-down does, for the tests that follow.
+class UnderWine : public ::testing::Test {
+protected:
+    void SetUp() override { RequireWine(); }
+    void TearDown() override
+    {
+        EndIfRunning(child);
+        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
+            SetScreenMode(kDesktop);
+        }
+    }
+    ChildProcess child;
+};
+
+enum class Ending { EscapeKey, CloseRequest };
+
+struct LifecycleCase {
+    const Program* program;
+    Ending ending;
+};
+
+class WineLifecycle : public UnderWine, public ::testing::WithParamInterface<LifecycleCase> {};
+
+std::string NameOf(const ::testing::TestParamInfo<LifecycleCase>& info)
+{
+    return std::string(info.param.program->name) +
+           (info.param.ending == Ending::EscapeKey ? "_Escape" : "_CloseRequest");
+}
+
+} // namespace
+
+TEST_P(WineLifecycle, RunsFullScreenLitAndQuitsWithCodeOneRestoringTheMode)
+{
+    const LifecycleCase& c = GetParam();
+    Window window = StartToWindow(*c.program, child);
+    ASSERT_NE(window, 0u);
+    ExpectTheProgramsWindow(window);
+    EXPECT_TRUE(WaitUntil([&] { return LitShare(window) > 0.0; }, kChangeMs))
+        << "the picture stays black";
+    if (c.ending == Ending::EscapeKey) {
+        TypeKey(XK_Escape);
+    } else {
+        SendCloseRequest(window);
+    }
+    ExpectNormalQuit(child);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, WineLifecycle,
+                         ::testing::Values(LifecycleCase{&kYlvento, Ending::EscapeKey},
+                                           LifecycleCase{&kYlvento, Ending::CloseRequest},
+                                           LifecycleCase{&kQuorvane, Ending::EscapeKey},
+                                           LifecycleCase{&kQuorvane, Ending::CloseRequest}),
+                         NameOf);
+
+// Under a Russian locale Wine's ANSI code page is Windows-1251, so the
+// notice reads as Russian; Return and Escape both only dismiss it.
+class WineNotice : public UnderWine, public ::testing::WithParamInterface<unsigned long> {};
+
+TEST_P(WineNotice, ShowsTheRussianTextAndTheKeyOnlyDismissesIt)
+{
+    child = StartUnderWine(WindowsProgramPath(kQuorvane), {}, RussianLocale());
+    Window box = WaitForNoticeAlone();
+    ASSERT_NE(box, 0u) << ReadOutput(child);
+    std::vector<ProbedWindow> boxes = ProbeWindows(kNoticeCaption);
+    ASSERT_EQ(boxes.size(), 1u) << "one box captioned " << kNoticeCaption;
+    EXPECT_EQ(boxes[0].className, kBoxClass);
+    EXPECT_EQ(boxes[0].text, NoticeTextAsShown());
+    ASSERT_TRUE(PressUntilGone(box, GetParam())) << "the notice did not go away";
+
+    Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
+    ASSERT_NE(window, 0u) << "the program did not go on: " << ReadOutput(child);
+    ExpectScreenBecomes(kProgramMode);
+    ASSERT_TRUE(WaitForForeground(kWindowTitle));
+    TypeKey(XK_Escape);
+    ExpectNormalQuit(child);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturnAndEscape, WineNotice, ::testing::Values(XK_Return, XK_Escape),
+                         [](const ::testing::TestParamInfo<unsigned long>& info) {
+                             return std::string(info.param == XK_Return ? "Return" : "Escape");
+                         });
+
+// q turns ylvento's cloud of points into one line strip across the screen,
+// which lights far more of it; a turns it back into points. The camera moves
+// every frame, so the picture is compared by how much of it is lit.
+TEST_F(UnderWine, YlventoKeysQAndAChangeThePicture)
+{
+    Window window = StartToWindow(kYlvento, child);
+    ASSERT_NE(window, 0u);
+    double points = 0.0;
+    ASSERT_TRUE(WaitUntil([&] { return (points = LitShare(window)) > 0.0; }, kChangeMs));
+
+    TypeKey(XK_q);
+    double strip = 0.0;
+    EXPECT_TRUE(WaitUntil([&] { return (strip = LitShare(window)) > 4 * points; }, kChangeMs))
+        << "lit share " << strip << " after q, " << points << " with points";
+    TypeKey(XK_a);
+    double back = 1.0;
+    EXPECT_TRUE(WaitUntil([&] { return (back = LitShare(window)) < strip / 4; }, kChangeMs))
+        << "lit share " << back << " after a, " << strip << " with the strip";
+    TypeKey(XK_Escape);
+    ExpectNormalQuit(child);
+}
+
+namespace {
+
+struct SoundStats {
+    double seconds = 0.0;
+    double rms = 0.0;
+    double frequency = 0.0;
+};
+
+// sox's own reading of a sound file: length, RMS amplitude and the rough
+// frequency from zero crossings.
+SoundStats MeasureSound(const std::string& path)
+{
+    ChildProcess sox = StartProgram(SOX_PATH, {path, "-n", "stat"});
+    ChildExit end = WaitForExit(sox, 30000);
+    std::string report = ReadOutput(sox);
+    std::remove(sox.outputPath.c_str());
+    EXPECT_TRUE(end.exited && end.code == 0) << report;
+    SoundStats stats;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        double value = std::atof(line.c_str() + colon + 1);
+        if (line.compare(0, 7, "Length ") == 0) {
+            stats.seconds = value;
+        } else if (line.compare(0, 4, "RMS ") == 0 && line.find("amplitude") < colon) {
+            stats.rms = value;
+        } else if (line.compare(0, 6, "Rough ") == 0) {
+            stats.frequency = value;
+        }
+    }
+    return stats;
+}
+
+long FileSize(const std::string& path)
+{
+    struct stat info = {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+// ALSA's file plugin starts its file with a 44-byte WAV header and fills in
+// the data length when the device is closed, which Wine does when a play
+// ends or is restarted: until then the file reads as empty.
+unsigned long CapturedDataBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned char length[4] = {};
+    file.seekg(40);
+    file.read(reinterpret_cast<char*>(length), sizeof(length));
+    if (!file) {
+        return 0;
+    }
+    return length[0] | length[1] << 8 | length[2] << 16 | static_cast<unsigned long>(length[3]) << 24;
+}
+
+// A folder to start ylvento in, with the soundtrack where the program asks
+// for it (a second of a 440 Hz tone), and a home whose ALSA configuration
+// makes the default device write what it plays to capture.wav. Wine's
+// audio driver is ALSA (set when the prefix was made) and opens "default".
+struct SoundStage {
+    std::string folder;
+    std::string soundtrack;
+    std::string capture;
+    std::vector<std::string> environment;
+};
+
+SoundStage MakeSoundStage()
+{
+    SoundStage stage;
+    stage.folder = MakeTempDirectory();
+    std::string home = stage.folder + "/home";
+    mkdir((stage.folder + "/holwen").c_str(), 0755);
+    mkdir(home.c_str(), 0755);
+    stage.soundtrack = stage.folder + "/holwen/YlventoRainM2.WAV";
+    stage.capture = stage.folder + "/capture.wav";
+    ChildProcess sox = StartProgram(SOX_PATH, {"-n", "-r", "22050", "-c", "1", "-b", "16",
+                                               stage.soundtrack, "synth", "1", "sine", "440",
+                                               "vol", "0.5"});
+    ChildExit made = WaitForExit(sox, 30000);
+    EXPECT_TRUE(made.exited && made.code == 0) << ReadOutput(sox);
+    std::remove(sox.outputPath.c_str());
+    std::ofstream(home + "/.asoundrc")
+        << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << stage.capture
+        << "\"\n  format \"wav\"\n}\n";
+    stage.environment = {"HOME=" + home};
+    return stage;
+}
+
+} // namespace
+
+// The play command reaches a real audio output: what the default device
+// was given is the soundtrack's tone at the soundtrack's level.
+TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
+{
+    SoundStage stage = MakeSoundStage();
+    ASSERT_GT(FileSize(stage.soundtrack), 44);
+    Window window = StartToWindow(kYlvento, child, stage.environment, stage.folder);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return CapturedDataBytes(stage.capture) > 0; }, kStartMs))
+        << "nothing reached the audio output: " << FileSize(stage.capture) << " bytes";
+    TypeKey(XK_Escape);
+    ExpectNormalQuit(child);
+
+    SoundStats played = MeasureSound(stage.soundtrack);
+    SoundStats heard = MeasureSound(stage.capture);
+    EXPECT_GE(heard.seconds, 0.1) << "less than a tenth of a second was played";
+    EXPECT_NEAR(heard.rms, played.rms, played.rms * 0.05);
+    EXPECT_NEAR(heard.frequency, played.frequency, played.frequency * 0.05);
+    RemoveTree(stage.folder);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!TakeWineArguments(argc, argv)) {
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
