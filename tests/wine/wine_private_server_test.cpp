@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +40,7 @@ protected:
     void TearDown() override
     {
         EndIfRunning(child);
+        std::remove(child.outputPath.c_str());
         EndWineProcesses();
     }
     static PrivateServer server;

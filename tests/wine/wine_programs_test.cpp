@@ -161,11 +161,16 @@ protected:
     void TearDown() override
     {
         EndIfRunning(child);
+        std::remove(child.outputPath.c_str());
         if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
             SetScreenMode(kDesktop);
         }
+        if (!scratch.empty()) {
+            RemoveTree(scratch);
+        }
     }
     ChildProcess child;
+    std::string scratch; // a folder of the test's own, removed at the end
 };
 
 enum class Ending { EscapeKey, CloseRequest };
@@ -356,6 +361,7 @@ SoundStage MakeSoundStage()
 TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
 {
     SoundStage stage = MakeSoundStage();
+    scratch = stage.folder;
     ASSERT_GT(FileSize(stage.soundtrack), 44);
     Window window = StartToWindow(kYlvento, child, stage.environment, stage.folder);
     ASSERT_NE(window, 0u);
@@ -369,7 +375,6 @@ TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
     EXPECT_GE(heard.seconds, 0.1) << "less than a tenth of a second was played";
     EXPECT_NEAR(heard.rms, played.rms, played.rms * 0.05);
     EXPECT_NEAR(heard.frequency, played.frequency, played.frequency * 0.05);
-    RemoveTree(stage.folder);
 }
 
 int main(int argc, char** argv)
