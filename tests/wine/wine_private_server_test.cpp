@@ -67,6 +67,13 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     ASSERT_EQ(boxes.size(), 1u) << "one box captioned Error";
     EXPECT_EQ(boxes[0].className, "#32770");
     EXPECT_EQ(boxes[0].text, "Can't find suitable PixelFormat");
+    // The box comes from inside the window's creation: the window exists,
+    // but is not shown yet.
+    Window window = FindWindowNamed("Brannok");
+    EXPECT_TRUE(window == 0 || !IsMapped(window)) << "the window was shown before the box";
+    for (const ProbedWindow& early : ProbeWindows("Brannok")) {
+        EXPECT_FALSE(early.visible) << "the window was shown before the box";
+    }
     ASSERT_TRUE(PressUntilGone(box, XK_Return));
 
     ChildExit end = WaitForExit(child, kStartMs);
