@@ -4,6 +4,8 @@
 #include "shell.h"
 #include "x_display.h"
 
+#include <GL/gl.h>
+
 SceneRecord scene;
 std::function<void(int)> onFrame;
 
@@ -19,7 +21,9 @@ void RenderFrame()
 void OnChar(int code)
 {
     scene.characters.push_back(code);
-    scene.contextAliveAtCharacter.push_back(SwapBuffers(deviceContext) == TRUE);
+    // A current context answers glGetString; the teardown released it. (The
+    // own device context stays valid after ReleaseDC, so it cannot tell.)
+    scene.contextAliveAtCharacter.push_back(glGetString(GL_VERSION) != nullptr);
 }
 
 void RunStartupStep()
