@@ -29,6 +29,7 @@
 // Calls come from one thread, the one that runs the frame loop.
 #include "media.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -205,9 +206,17 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
     if (returnString != nullptr && returnLength > 0) {
         returnString[0] = '\0';
     }
+    // The answer is the result: a missing file must not leave its ENOENT in
+    // errno, where Xlib would later take it for the reason a lost X
+    // connection ended the program.
+    int savedErrno = errno;
     PlayRequest request;
     MCIERROR failure = ParseCommand(command, &request);
-    return failure != 0 ? failure : Play(request);
+    if (failure == 0) {
+        failure = Play(request);
+    }
+    errno = savedErrno;
+    return failure;
 }
 
 #ifdef WIN32_PLATFORM_TEST_SEAM
