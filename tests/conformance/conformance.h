@@ -17,12 +17,21 @@
 
 typedef void (*ConformanceFunction)();
 
-// Adds a case to the suite; used through CONFORMANCE_CASE.
-int RegisterConformanceCase(const char* name, ConformanceFunction function);
+// Adds a case to the suite; used through CONFORMANCE_CASE and
+// CONFORMANCE_DRIVEN_CASE.
+int RegisterConformanceCase(const char* name, ConformanceFunction function, bool onlyWhenNamed);
 
 #define CONFORMANCE_CASE(name)                                                             \
     static void name();                                                                    \
-    static const int name##Registered = RegisterConformanceCase(#name, name);              \
+    static const int name##Registered = RegisterConformanceCase(#name, name, false);       \
+    static void name()
+
+// A case that waits for someone at the display (a modal box to dismiss):
+// it runs only when named on the command line, by a test that plays that
+// part.
+#define CONFORMANCE_DRIVEN_CASE(name)                                                      \
+    static void name();                                                                    \
+    static const int name##Registered = RegisterConformanceCase(#name, name, true);        \
     static void name()
 
 // Records a failed check of the running case (the case goes on).

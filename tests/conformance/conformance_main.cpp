@@ -3,7 +3,7 @@
 //   win32_conformance.exe [wine] [case-name ...]
 //
 // "wine" says the suite runs under Wine (see conformance.h); names choose
-// cases to run (all when none is given). Exits 0 only when every chosen case
+// cases to run (all but the driven ones when none is given). Exits 0 only when every chosen case
 // passed, and prints "conformance: N cases passed" only then, so a run that
 // never got here (no display, a crash) cannot pass for a good one.
 #include "conformance.h"
@@ -16,6 +16,7 @@ namespace {
 struct RegisteredCase {
     const char* name;
     ConformanceFunction function;
+    bool onlyWhenNamed;
 };
 
 constexpr int kMaxCases = 256;
@@ -41,13 +42,13 @@ void ReadCommandLine(const char* commandLine)
     }
 }
 
-bool IsChosen(const char* name)
+bool IsChosen(const RegisteredCase& candidate)
 {
     if (chosenCount == 0) {
-        return true;
+        return !candidate.onlyWhenNamed;
     }
     for (int i = 0; i < chosenCount; ++i) {
-        if (std::strcmp(chosen[i], name) == 0) {
+        if (std::strcmp(chosen[i], candidate.name) == 0) {
             return true;
         }
     }
@@ -56,10 +57,10 @@ bool IsChosen(const char* name)
 
 } // namespace
 
-int RegisterConformanceCase(const char* name, ConformanceFunction function)
+int RegisterConformanceCase(const char* name, ConformanceFunction function, bool onlyWhenNamed)
 {
     if (caseCount < kMaxCases) {
-        cases[caseCount++] = {name, function};
+        cases[caseCount++] = {name, function, onlyWhenNamed};
     } else {
         std::printf("conformance: too many cases, %s left out\n", name);
         ++mismatches;
@@ -93,7 +94,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
     int ran = 0;
     int failedCases = 0;
     for (int i = 0; i < caseCount; ++i) {
-        if (!IsChosen(cases[i].name)) {
+        if (!IsChosen(cases[i])) {
             continue;
         }
         int before = mismatches;
