@@ -12,7 +12,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -86,8 +85,7 @@ protected:
     {
         server = StartPrivateServer(false, true);
         if (server.pid > 0) {
-            setenv("DISPLAY", DisplayName(server).c_str(), 1);
-            setenv("DEMOS_TEST_MODE_SWITCH", server.modeSwitch ? "1" : "0", 1);
+            UseAsTestDisplay(server);
         }
     }
     static void TearDownTestSuite() { StopPrivateServer(server); }

@@ -247,6 +247,12 @@ std::string DisplayName(const PrivateServer& server)
     return ":" + std::to_string(server.display);
 }
 
+void UseAsTestDisplay(const PrivateServer& server)
+{
+    setenv("DISPLAY", DisplayName(server).c_str(), 1);
+    setenv("DEMOS_TEST_MODE_SWITCH", server.modeSwitch ? "1" : "0", 1);
+}
+
 std::string MakeTempDirectory()
 {
     char pattern[] = "/tmp/demos-faults-XXXXXX";

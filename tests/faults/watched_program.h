@@ -64,6 +64,10 @@ struct PrivateServer {
 PrivateServer StartPrivateServer(bool withGlx, bool xorg);
 void StopPrivateServer(PrivateServer& server);
 std::string DisplayName(const PrivateServer& server);
+// Makes the server the display of the test's own helpers (x_display.h) and
+// of the programs it starts: DISPLAY and DEMOS_TEST_MODE_SWITCH. A suite
+// calls it before the helpers' first use, which opens the connection.
+void UseAsTestDisplay(const PrivateServer& server);
 
 // A fresh empty directory under /tmp, and its removal with all it holds.
 std::string MakeTempDirectory();

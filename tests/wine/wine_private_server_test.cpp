@@ -11,7 +11,6 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,8 +26,7 @@ protected:
     {
         server = StartPrivateServer(false, true);
         if (server.pid > 0) {
-            setenv("DISPLAY", DisplayName(server).c_str(), 1);
-            setenv("DEMOS_TEST_MODE_SWITCH", server.modeSwitch ? "1" : "0", 1);
+            UseAsTestDisplay(server);
         }
     }
     static void TearDownTestSuite() { StopPrivateServer(server); }
