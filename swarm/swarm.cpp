@@ -10,6 +10,14 @@ SwarmPoints swarmPos;
 SwarmPoints swarmTarget;
 int swarmReady = 0;
 
+// The points that may be away from their destination, each listed once and
+// in no particular order; swarmListed[i] tells whether point i is among them.
+// A resting point's step changes nothing, so only these are stepped. A point
+// joins when its destination test fires and leaves once it has arrived.
+static int swarmTravellers[kPointCount];
+static int swarmTravellerCount = 0;
+static unsigned char swarmListed[kPointCount];
+
 void SetupSwarmProjection()
 {
     glMatrixMode(GL_PROJECTION);
@@ -59,32 +67,108 @@ void StepSwarmPoint(int i)
     swarmPos.z[i] = StepToward(swarmPos.z[i], swarmTarget.z[i]);
 }
 
-void TestSwarmDestination(int i)
+static void ListTraveller(int i)
 {
-    // Both coordinates and the draws are whole numbers, so equality is exact.
-    // Matching x and then y makes a departure a chance of about 1 in 360,000
-    // per point and frame.
-    if (RandomCoord() != swarmPos.x[i]) {
-        return;
+    if (swarmListed[i] == 0) {
+        swarmListed[i] = 1;
+        swarmTravellers[swarmTravellerCount] = i;
+        ++swarmTravellerCount;
     }
+}
+
+static void ForgetTravellers()
+{
+    for (int k = 0; k < swarmTravellerCount; ++k) {
+        swarmListed[swarmTravellers[k]] = 0;
+    }
+    swarmTravellerCount = 0;
+}
+
+static bool AtDestination(int i)
+{
+    return swarmPos.x[i] == swarmTarget.x[i] && swarmPos.y[i] == swarmTarget.y[i] &&
+           swarmPos.z[i] == swarmTarget.z[i];
+}
+
+// A step reads and changes only its own point, and no test reads another
+// point, so stepping the travellers ahead of all the tests gives what
+// stepping each point just before its own test gives. The order among them
+// does not matter either, which lets an arrived point's place go to the last.
+static void StepTravellers()
+{
+    int k = 0;
+    while (k < swarmTravellerCount) {
+        const int i = swarmTravellers[k];
+        StepSwarmPoint(i);
+        if (AtDestination(i)) {
+            swarmListed[i] = 0;
+            --swarmTravellerCount;
+            swarmTravellers[k] = swarmTravellers[swarmTravellerCount];
+        } else {
+            ++k;
+        }
+    }
+}
+
+// The rest of point i's test once its first draw has matched x, about one
+// point in 600 a frame.
+static void TestSecondDraw(int i)
+{
     if (RandomCoord() != swarmPos.y[i]) {
         return;
     }
     swarmTarget.x[i] = RandomCoord();
     swarmTarget.y[i] = RandomCoord();
     swarmTarget.z[i] = RandomCoord();
+    // Listed even when the new destination is where it stands: its next step
+    // then finds it arrived and drops it.
+    ListTraveller(i);
+}
+
+// Kept apart from the rare rest so that the loops over all points carry only
+// one draw and one comparison per point. Both coordinates and the draws are
+// whole numbers, so equality is exact; matching x and then y makes a
+// departure a chance of about 1 in 360,000 per point and frame.
+static inline void TestDestination(int i)
+{
+    if (RandomCoord() == swarmPos.x[i]) {
+        TestSecondDraw(i);
+    }
+}
+
+void TestSwarmDestination(int i)
+{
+    TestDestination(i);
+}
+
+// Each point takes its test draws right after its six placement draws and
+// before the next point takes any. No step is needed: a point placed at its
+// own destination has nowhere to go yet.
+static void PlaceSwarm()
+{
+    ForgetTravellers();
+    for (int i = 0; i < kPointCount; ++i) {
+        PlaceSwarmPoint(i);
+        TestDestination(i);
+    }
+}
+
+// The draws are taken point by point in index order; that order fixes the
+// departures.
+static void TestEveryDestination()
+{
+    for (int i = 0; i < kPointCount; ++i) {
+        TestDestination(i);
+    }
 }
 
 void UpdateSwarm()
 {
-    // Each point takes all its draws before the next point takes any, so the
-    // order of the calls fixes the layouts and the departures.
-    for (int i = 0; i < kPointCount; ++i) {
-        if (swarmReady == 0) {
-            PlaceSwarmPoint(i);
-        }
-        StepSwarmPoint(i);
-        TestSwarmDestination(i);
+    if (swarmReady == 0) {
+        PlaceSwarm();
+    } else {
+        StepTravellers();
+        TestEveryDestination();
     }
     swarmReady = 1;
 }

@@ -38,11 +38,15 @@ void PlaceSwarmPoint(int i);
 void StepSwarmPoint(int i);
 
 // The per-frame chance of a new destination for point i: one, two or five
-// draws.
+// draws. A new destination puts the point on the list of those UpdateSwarm
+// steps.
 void TestSwarmDestination(int i);
 
 // One frame's work on the points, without OpenGL: placement on the first
-// frame, then a step and a destination test for every point in index order.
+// frame, then a step and a destination test for every point, the tests in
+// index order. Only points sent off by TestSwarmDestination since they last
+// arrived are stepped; every other point rests at its destination, where a
+// step would change nothing.
 void UpdateSwarm();
 
 // Submits every point, in index order, as one point primitive.
