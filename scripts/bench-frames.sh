@@ -8,7 +8,7 @@
 # case as program, floor, floor, program: the floor program does the same
 # OpenGL work, and all four runs are timed over the very same frames (the
 # fly-through's cost changes with its camera, frame by frame). Frames are
-# timed by a preload (bench/frame_rate) that wraps SDL's buffer swap and
+# timed by a preload (tests/support/frame_stats) that wraps SDL's buffer swap and
 # records, per frame, the moment and the CPU time of the process (all its
 # threads, llvmpipe's included), the same way for the programs and the
 # floor. The first program run's span lasts `seconds` (up to 8 x longer
@@ -34,14 +34,13 @@ seconds=${2:-5}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DDEMOS_TESTS=ON \
     -DDEMOS_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j2 --target ylvento quorvane floor frame_stats >/dev/null
+cmake --build "$build" -j2 --target ylvento quorvane floor frame_stats dismiss_notice >/dev/null
 
 # SDL's X11 message box needs a UTF-8 locale for the Cyrillic notice.
 case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 
 eval "$("$root/scripts/test-display.sh" start)"
 trap '"$root/scripts/test-display.sh" stop' EXIT
-export FRAME_STATS_LIB=$build/bench/frame_rate/libframe_stats.so
 . "$root/bench/frame_rate/frame_run.sh"
 
 stats=$build/frames.stats
@@ -96,7 +95,7 @@ run_program() {
     DEMOS_FRAME_TIMES=$times start_watched "$stats" "$program"
     local pid=$watched_pid
     if [ "$name" = quorvane ]; then
-        dismiss_notice "$pid" || { echo "bench: $name: no notice" >&2; stop_watched "$pid" >/dev/null; return 1; }
+        dismiss_notice || { echo "bench: $name: no notice" >&2; stop_watched "$pid" >/dev/null; return 1; }
     fi
     wait_frames "$stats" 3 "$pid" 60 || { echo "bench: $name: no frames" >&2; stop_watched "$pid" >/dev/null; return 1; }
     if [ "$presses" -gt 0 ]; then

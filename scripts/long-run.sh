@@ -23,7 +23,7 @@ allowed_kib=4096
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
     >/dev/null || exit 1
-cmake --build "$build" -j2 --target ylvento quorvane frame_stats >/dev/null || exit 1
+cmake --build "$build" -j2 --target ylvento quorvane frame_stats dismiss_notice >/dev/null || exit 1
 
 case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 eval "$("$root/scripts/test-display.sh" start)" || exit 1
@@ -33,7 +33,6 @@ trap '"$root/scripts/test-display.sh" stop' EXIT
 # buffers and says nothing about growth.
 # The other sanitizer settings are built into the sanitizer build's programs.
 export ASAN_OPTIONS="verify_asan_link_order=0:quarantine_size_mb=4"
-export FRAME_STATS_LIB=$build/bench/frame_rate/libframe_stats.so
 . "$root/bench/frame_rate/frame_run.sh"
 
 rss_kib() {
@@ -59,7 +58,7 @@ for program in $programs; do
     echo "seconds,frames,rss_kib" >"$csv"
     start_watched "$stats" "$build/$program" >"$out" 2>&1
     pid=$watched_pid
-    [ "$program" = quorvane ] && dismiss_notice "$pid"
+    [ "$program" = quorvane ] && dismiss_notice
     wait_frames "$stats" 3 "$pid" 60 || { echo "long run: $program presented no frame"; status=1; continue; }
     started=$(date +%s)
     settled_kib=0 highest_kib=0 last_cycle=$started

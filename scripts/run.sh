@@ -27,7 +27,8 @@ ylvento | quorvane) ;;
 esac
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# DEMOS_TESTS for the tests' notice dismisser, used when there is no display.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "$program"
 exe=$build/$program
 
@@ -43,7 +44,6 @@ fi
 
 # --- No display: a private one, driven as a person would drive it ---
 
-notice_caption="Brannok SoftWare and Ylvento V1.1 Presend"
 window_title="Brannok"
 log=$build/$program-run.log
 shot=$build/$program-screenshot.png
@@ -95,6 +95,7 @@ press_key_in() {
     xdotool mousemove --window "$1" 20 20 key "$2" 2>/dev/null || true
 }
 
+cmake --build "$build" -j"$(nproc)" --target dismiss_notice >/dev/null
 eval "$("$root/scripts/test-display.sh" start)"
 echo "run: no display here; running $program on a private X server ($DISPLAY)"
 
@@ -107,30 +108,10 @@ esac
 "$exe" >"$log" 2>&1 &
 pid=$!
 
-# quorvane's notice comes first; where no box can be shown the program
-# prints it instead and goes straight on to its window.
-box=""
-if [ "$program" = quorvane ]; then
-    for _ in $(seq 200); do
-        box=$(window_named "$notice_caption")
-        [ -z "$box" ] || ! is_mapped "$box" || break
-        box=""
-        [ -z "$(window_named "$window_title")" ] || break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-fi
-if [ -n "$box" ]; then
-    # A key pressed before the box listens is lost: press until it goes.
-    for _ in 1 2 3 4 5; do
-        press_key_in "$box" Return
-        for _ in $(seq 10); do is_mapped "$box" || break; sleep 0.1; done
-        is_mapped "$box" || break
-    done
-    if is_mapped "$box"; then
-        echo "run: the start-up notice did not go away" >&2
-        exit 1
-    fi
+# quorvane's notice comes first.
+if [ "$program" = quorvane ] && ! "$build/tests/support/dismiss_notice" 20; then
+    echo "run: the start-up notice did not come or did not go away" >&2
+    exit 1
 fi
 
 if ! window=$(wait_for_window "$window_title" 20); then

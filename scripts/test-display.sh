@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Starts or stops a private X server for the tests.
+# Starts or stops a private X server: the one way the scripts and the tests
+# get a display of their own.
 #
 #   eval "$(scripts/test-display.sh start)"   # exports DISPLAY and friends
 #   scripts/test-display.sh stop              # stops the server started above
+#   scripts/test-display.sh start --no-glx    # a server without GLX
+#   scripts/test-display.sh start --xvfb      # Xvfb only, never Xorg
 #
 # start prefers Xorg with the dummy driver (a real screen whose mode can be
 # switched); where Xorg cannot start it falls back to Xvfb and says why the
-# mode-switch checks will be skipped. It prints shell assignments:
+# mode-switch checks will be skipped. The server picks a free display number
+# itself and reports it once it accepts connections (-displayfd), so two
+# servers started at once never race for a number. It prints shell
+# assignments:
 #   DISPLAY                   the display to use
 #   DEMOS_TEST_XSERVER_PID    the server's process id (for stop)
 #   DEMOS_TEST_MODE_SWITCH    1 when the screen mode can be switched, else 0
@@ -14,80 +20,85 @@ set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 logdir=${DEMOS_TEST_LOGDIR:-/tmp}
 
-free_display() {
-    local n
-    for n in $(seq 90 190); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-            echo "$n"
-            return 0
-        fi
-    done
-    return 1
+# Whether the process runs; a server nobody reaped yet counts as gone.
+alive() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ]
 }
 
-wait_for_server() {
-    local display=$1 pid=$2 i
-    for i in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || return 1
-        DISPLAY=":$display" xdpyinfo >/dev/null 2>&1 && return 0
+stop_server() {
+    local pid=$1
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 1 50); do alive "$pid" || return 0; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+    return 0
+}
+
+# launch LOG COMMAND...: starts the server with -displayfd and waits up to
+# 20 s for its display number; sets server_pid and server_display.
+launch() {
+    local log=$1 numbers
+    shift
+    numbers=$(mktemp "$logdir/demos-display-XXXXXX")
+    # The server must not inherit a sanitizer preload of the caller.
+    env -u LD_PRELOAD "$@" -displayfd 3 3>"$numbers" >"$log" 2>&1 &
+    server_pid=$!
+    server_display=""
+    for _ in $(seq 1 200); do
+        server_display=$(sed -n '/^[0-9][0-9]*$/{p;q;}' "$numbers")
+        [ -n "$server_display" ] && break
+        alive "$server_pid" || break
         sleep 0.1
     done
+    rm -f "$numbers"
+    [ -n "$server_display" ] && return 0
+    stop_server "$server_pid"
+    echo "$1 did not start (see $log)" >&2
     return 1
 }
 
-start_xorg() {
-    local n=$1
-    command -v Xorg >/dev/null || { echo "Xorg is not installed" >&2; return 1; }
-    Xorg ":$n" -config "$here/testdisplay/xorg-dummy.conf" -noreset -nolisten tcp \
-        -novtswitch -sharevts +extension GLX +extension RANDR \
-        -logfile "$logdir/demos-xorg-$n.log" >"$logdir/demos-xorg-$n.out" 2>&1 &
-    local pid=$!
-    if wait_for_server "$n" "$pid"; then
-        echo "$pid"
-        return 0
+start() {
+    local glx=+extension use_xorg=1 switch=0
+    for option in "$@"; do
+        case $option in
+        --no-glx) glx=-extension ;;
+        --xvfb) use_xorg=0 ;;
+        *) echo "test-display: unknown option $option" >&2; return 2 ;;
+        esac
+    done
+    if [ $use_xorg -eq 1 ] && ! command -v Xorg >/dev/null; then
+        echo "Xorg is not installed" >&2
+        use_xorg=0
     fi
-    kill "$pid" 2>/dev/null
-    echo "Xorg with the dummy driver did not start (see $logdir/demos-xorg-$n.log)" >&2
-    return 1
-}
-
-start_xvfb() {
-    local n=$1
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp +extension GLX +extension RANDR \
-        >"$logdir/demos-xvfb-$n.out" 2>&1 &
-    local pid=$!
-    if wait_for_server "$n" "$pid"; then
-        echo "$pid"
-        return 0
+    if [ $use_xorg -eq 1 ] &&
+        launch "$logdir/demos-xorg-$$.out" Xorg -config "$here/testdisplay/xorg-dummy.conf" \
+            -noreset -nolisten tcp -novtswitch -sharevts $glx GLX +extension RANDR \
+            -logfile "$logdir/demos-xorg-$$.log"; then
+        switch=1
+    else
+        launch "$logdir/demos-xvfb-$$.out" Xvfb -screen 0 1280x1024x24 -nolisten tcp \
+            $glx GLX +extension RANDR || return 1
+        [ $use_xorg -eq 0 ] ||
+            echo "test display: Xvfb on :$server_display; the display-mode checks are" \
+                 "skipped because Xvfb cannot switch modes" >&2
     fi
-    kill "$pid" 2>/dev/null
-    echo "Xvfb did not start either (see $logdir/demos-xvfb-$n.out)" >&2
-    return 1
+    echo "export DISPLAY=:$server_display DEMOS_TEST_XSERVER_PID=$server_pid" \
+         "DEMOS_TEST_MODE_SWITCH=$switch"
 }
 
 case "${1:-}" in
 start)
-    n=$(free_display) || { echo "no free display number" >&2; exit 1; }
-    if pid=$(start_xorg "$n"); then
-        switch=1
-    else
-        n=$(free_display) || exit 1
-        pid=$(start_xvfb "$n") || exit 1
-        switch=0
-        echo "test display: Xvfb on :$n; the display-mode checks are skipped because" \
-             "Xvfb cannot switch modes" >&2
-    fi
-    echo "export DISPLAY=:$n DEMOS_TEST_XSERVER_PID=$pid DEMOS_TEST_MODE_SWITCH=$switch"
+    shift
+    start "$@"
     ;;
 stop)
     pid=${DEMOS_TEST_XSERVER_PID:-}
     [ -n "$pid" ] || { echo "DEMOS_TEST_XSERVER_PID is not set" >&2; exit 1; }
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
+    stop_server "$pid"
     ;;
 *)
-    echo "usage: $0 start|stop" >&2
+    echo "usage: $0 start [--no-glx] [--xvfb] | stop" >&2
     exit 2
     ;;
 esac

@@ -2,11 +2,12 @@
 # program or the floor with the frame-watching preload, bring it to the point
 # where it renders, read its figures, and end it. Sourced, not run.
 #
-# Needs DISPLAY, and FRAME_STATS_LIB set to the built libframe_stats.so.
+# Needs DISPLAY, and $build set to a build folder with the tests' support
+# built (DEMOS_TESTS=ON; targets frame_stats and dismiss_notice).
 
-# The notice box's caption; xdotool's name search does not always match the
-# box, so it is looked up in the whole window tree.
-notice_caption="Brannok SoftWare and Ylvento V1.1 Presend"
+# The tests' support tools in the build folder: the preload and the notice
+# dismisser.
+FRAME_STATS_LIB=$build/tests/support/frame_stats/libframe_stats.so
 
 # Prints one field of a stats file (0 while the file is not written yet).
 stat_field() {
@@ -15,31 +16,10 @@ stat_field() {
     echo "${value:-0}"
 }
 
-# Prints the notice's window id, nothing while there is none (and succeeds
-# either way, so a caller under `set -e -o pipefail` goes on asking).
-notice_window() {
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$notice_caption\"" | awk '{ print $1; exit }' || true
-}
-
-# Dismisses quorvane's notice as soon as it is up: focus, Return, again if
-# the box did not take the key yet.
+# Dismisses quorvane's notice as soon as it is up. The wait for it is
+# generous (default 60 s): under valgrind the box takes tens of seconds.
 dismiss_notice() {
-    local pid=$1 id="" i
-    # Generous limits: under valgrind the box takes tens of seconds.
-    for i in $(seq 1 3000); do
-        id=$(notice_window)
-        [ -n "$id" ] && break
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.02
-    done
-    [ -n "$id" ] || return 1
-    for i in $(seq 1 300); do
-        xdotool windowfocus "$id" 2>/dev/null
-        xdotool key Return 2>/dev/null
-        sleep $([ "$i" -lt 10 ] && echo 0.05 || echo 0.2)
-        [ -z "$(notice_window)" ] && return 0
-    done
-    return 1
+    "$build/tests/support/dismiss_notice" "${1:-60}"
 }
 
 # Waits until the stats file shows at least n frames; fails when the

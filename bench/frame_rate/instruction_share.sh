@@ -24,7 +24,6 @@ if [ -z "${DISPLAY:-}" ]; then
     trap '"$root/scripts/test-display.sh" stop' EXIT
 fi
 case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
-export FRAME_STATS_LIB=$build/bench/frame_rate/libframe_stats.so
 . "$root/bench/frame_rate/frame_run.sh"
 
 # count_one NAME BINARY [ARG]: counts `count` frames of the binary and prints
@@ -39,7 +38,7 @@ count_one() {
     LP_NUM_THREADS=0 start_watched "$stats" valgrind --tool=callgrind --instr-atstart=no \
         --callgrind-out-file="$out" "$binary" $arg
     local pid=$watched_pid
-    [ "$name" = quorvane ] && dismiss_notice "$pid"
+    [ "$name" = quorvane ] && dismiss_notice
     wait_frames "$stats" 10 "$pid" 600
     callgrind_control -i on "$pid" >/dev/null
     callgrind_control -z "$pid" >/dev/null

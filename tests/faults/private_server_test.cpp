@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <ctime>
 #include <string>
 
 namespace {
@@ -22,59 +18,15 @@ std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
     return info.param->name;
 }
 
-// The display helpers keep one connection to $DISPLAY for the process; a
-// server that is about to be killed gets a connection of its own.
-Window FindNamedOn(Display* display, Window parent, const char* name)
-{
-    // SDL names its windows with UTF8_STRING, which XFetchName does not
-    // return; an ASCII name has the same bytes in either type.
-    XTextProperty windowName = {};
-    if (XGetWMName(display, parent, &windowName) && windowName.value) {
-        bool match = windowName.format == 8 &&
-                     std::string(reinterpret_cast<char*>(windowName.value), windowName.nitems) == name;
-        XFree(windowName.value);
-        if (match) {
-            return parent;
-        }
-    }
-    Window root, parentOut, found = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = FindNamedOn(display, children[i], name);
-        }
-        XFree(children);
-    }
-    return found;
-}
-
-// Dismisses quorvane's notice on the given server with Return.
+// Dismisses quorvane's notice on the given server. The display helpers
+// keep one connection to $DISPLAY for the process; a server that is about to
+// be killed is driven from a process of its own, the scripts' dismisser.
 bool DismissNoticeOn(const PrivateServer& server)
 {
-    Display* display = XOpenDisplay(DisplayName(server).c_str());
-    if (!display) {
-        return false;
-    }
-    bool seen = false;
-    bool gone = false;
-    for (int attempt = 0; attempt < 150 && !gone; ++attempt) {
-        Window box = FindNamedOn(display, DefaultRootWindow(display), kNoticeCaption);
-        XWindowAttributes attributes = {};
-        if (box && XGetWindowAttributes(display, box, &attributes) &&
-            attributes.map_state == IsViewable) {
-            seen = true;
-            XSetInputFocus(display, box, RevertToParent, CurrentTime);
-            KeyCode code = XKeysymToKeycode(display, XK_Return);
-            XTestFakeKeyEvent(display, code, True, CurrentTime);
-            XTestFakeKeyEvent(display, code, False, CurrentTime);
-            XSync(display, False);
-        }
-        gone = seen && !box;
-        SleepMs(100);
-    }
-    XCloseDisplay(display);
-    return gone;
+    ChildProcess dismisser = StartProgram(DISMISS_NOTICE_PATH, {"15"},
+                                          {"DISPLAY=" + DisplayName(server)});
+    ChildExit end = WaitForExit(dismisser, 60000);
+    return end.exited && end.code == 0;
 }
 
 // An Xorg (or, failing that, Xvfb) without GLX for the whole suite; the
@@ -108,9 +60,7 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     const ScreenSize before = CurrentScreenMode();
     watched = StartWatched(program.path);
     if (program.hasNotice) {
-        Window notice = WaitForWindowNamed(kNoticeCaption, 15000);
-        ASSERT_NE(notice, 0u) << ReadOutput(watched.process);
-        ASSERT_TRUE(PressUntilGone(notice, XK_Return));
+        ASSERT_TRUE(DismissNotice(15000)) << ReadOutput(watched.process);
     }
     Window box = WaitForWindowNamed("Error", 15000);
     ASSERT_NE(box, 0u) << ReadOutput(watched.process);

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -54,61 +53,36 @@ std::string FieldOf(const std::string& text, const std::string& name)
     return "";
 }
 
-// Starts the server with -displayfd, so it picks a free display number
-// itself and says which once it accepts connections.
-PrivateServer LaunchServer(const std::vector<std::string>& args)
+// Runs scripts/test-display.sh, the one place that starts and stops X
+// servers, and returns what it printed.
+std::string RunDisplayScript(const std::string& arguments, const std::string& environment = "")
 {
-    PrivateServer server;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return server;
+    std::string command = environment + " '" + TEST_DISPLAY_SCRIPT + "' " + arguments;
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
     }
-    std::string log = "/tmp/demos-faults-server-" + std::to_string(getpid()) + ".log";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeEnds[0]);
-        int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(output, 1);
-        dup2(output, 2);
-        // The server must not inherit the sanitizer preload of the test run.
-        unsetenv("LD_PRELOAD");
-        std::vector<std::string> all = args;
-        all.push_back("-displayfd");
-        all.push_back(std::to_string(pipeEnds[1]));
-        std::vector<char*> argv;
-        for (std::string& arg : all) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
     }
-    close(pipeEnds[1]);
-    char text[16] = {};
-    std::size_t length = 0;
-    // The number comes as a line once the server is ready; give up after 20 s.
-    for (int waited = 0; waited < 20000 && length < sizeof(text) - 1; waited += 10) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(pipeEnds[0], &readable);
-        timeval timeout = {0, 10000};
-        if (select(pipeEnds[0] + 1, &readable, nullptr, nullptr, &timeout) > 0) {
-            ssize_t got = read(pipeEnds[0], text + length, 1);
-            if (got <= 0 || text[length] == '\n') {
-                break;
-            }
-            ++length;
-        }
+    pclose(pipe);
+    return output;
+}
+
+// The number after name= in the script's assignments, or -1.
+int AssignedNumber(const std::string& text, const std::string& name)
+{
+    std::size_t at = text.find(name + "=");
+    if (at == std::string::npos) {
+        return -1;
     }
-    close(pipeEnds[0]);
-    if (length == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return server;
+    at += name.size() + 1;
+    if (at < text.size() && text[at] == ':') {
+        ++at;
     }
-    server.pid = pid;
-    server.display = std::atoi(text);
-    return server;
+    return std::isdigit(static_cast<unsigned char>(text[at])) ? std::atoi(text.c_str() + at) : -1;
 }
 
 } // namespace
@@ -139,9 +113,7 @@ WatchedProgram StartWatched(const std::string& path, const std::vector<std::stri
 void StartRendering(const Program& program, WatchedProgram& watched)
 {
     if (program.hasNotice) {
-        Window box = WaitForWindowNamed(kNoticeCaption, 15000);
-        ASSERT_NE(box, 0u) << ReadOutput(watched.process);
-        ASSERT_TRUE(PressUntilGone(box, XK_Return));
+        ASSERT_TRUE(DismissNotice(15000)) << ReadOutput(watched.process);
     }
     ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
     Window window = WaitForWindowNamed("Brannok", 5000);
@@ -210,18 +182,14 @@ bool HasSanitizerReport(const std::string& output)
 
 PrivateServer StartPrivateServer(bool withGlx, bool xorg)
 {
-    const char* glx = withGlx ? "+extension" : "-extension";
-    if (xorg) {
-        std::string log = "/tmp/demos-faults-xorg-" + std::to_string(getpid()) + ".log";
-        PrivateServer server = LaunchServer({"Xorg", "-config", XORG_DUMMY_CONFIG, "-noreset",
-                                             "-nolisten", "tcp", "-novtswitch", "-sharevts",
-                                             glx, "GLX", "+extension", "RANDR", "-logfile", log});
-        if (server.pid > 0) {
-            server.modeSwitch = true;
-            return server;
-        }
-    }
-    return LaunchServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", glx, "GLX"});
+    std::string assignments = RunDisplayScript(std::string("start") +
+                                               (withGlx ? "" : " --no-glx") +
+                                               (xorg ? "" : " --xvfb"));
+    PrivateServer server;
+    server.display = AssignedNumber(assignments, "DISPLAY");
+    server.pid = server.display < 0 ? -1 : AssignedNumber(assignments, "DEMOS_TEST_XSERVER_PID");
+    server.modeSwitch = AssignedNumber(assignments, "DEMOS_TEST_MODE_SWITCH") == 1;
+    return server;
 }
 
 void StopPrivateServer(PrivateServer& server)
@@ -229,16 +197,7 @@ void StopPrivateServer(PrivateServer& server)
     if (server.pid <= 0) {
         return;
     }
-    kill(server.pid, SIGTERM);
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) {
-            server.pid = -1;
-            return;
-        }
-        Sleep(20);
-    }
-    kill(server.pid, SIGKILL);
-    waitpid(server.pid, nullptr, 0);
+    RunDisplayScript("stop", "DEMOS_TEST_XSERVER_PID=" + std::to_string(server.pid));
     server.pid = -1;
 }
 

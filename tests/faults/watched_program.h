@@ -1,5 +1,5 @@
 // The built programs run as a user runs them, watched from outside: the
-// frame-watching preload (bench/frame_rate) reports the frames presented and
+// frame-watching preload (tests/support/frame_stats) reports the frames presented and
 // the message boxes shown, and private X servers let a test take away what a
 // program needs (GLX, or the server itself).
 #pragma once
@@ -58,9 +58,9 @@ struct PrivateServer {
     bool modeSwitch = false; // Xorg with the dummy driver, not Xvfb
 };
 
-// Xorg with the dummy driver (an 800 x 600 mode besides the 1280 x 1024
-// desktop), falling back to Xvfb; withGlx false leaves out GLX. xorg false
-// goes straight to Xvfb.
+// Started and stopped by scripts/test-display.sh: Xorg with the dummy
+// driver (an 800 x 600 mode besides the 1280 x 1024 desktop), falling back
+// to Xvfb; withGlx false leaves out GLX. xorg false goes straight to Xvfb.
 PrivateServer StartPrivateServer(bool withGlx, bool xorg);
 void StopPrivateServer(PrivateServer& server);
 std::string DisplayName(const PrivateServer& server);

@@ -2,6 +2,8 @@
 // target defines YLVENTO_PATH and QUORVANE_PATH (the built executables).
 #pragma once
 
+#include "x_display.h" // kNoticeCaption
+
 struct Program {
     const char* name;
     const char* path;
@@ -11,5 +13,3 @@ struct Program {
 
 const Program kYlvento = {"ylvento", YLVENTO_PATH, false, true};
 const Program kQuorvane = {"quorvane", QUORVANE_PATH, true, false};
-
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";

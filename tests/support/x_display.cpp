@@ -5,10 +5,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
 
 bool ModeSwitchAvailable()
 {
@@ -324,4 +327,10 @@ bool PressUntilGone(Window window, unsigned long keysym)
         WaitUntil([&] { return !IsMapped(window); }, 3000);
     }
     return !IsMapped(window);
+}
+
+bool DismissNotice(int timeoutMs)
+{
+    Window box = WaitForWindowNamed(kNoticeCaption, timeoutMs);
+    return box != 0 && PressUntilGone(box, XK_Return);
 }

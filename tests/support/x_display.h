@@ -75,6 +75,14 @@ Window OpenOtherWindow();
 // before the window was ready; returns whether it went away.
 bool PressUntilGone(Window window, unsigned long keysym);
 
+// The caption of quorvane's start-up notice.
+extern const char kNoticeCaption[];
+
+// Waits up to timeoutMs for quorvane's notice and presses Return in it until
+// it goes; returns whether it went away. The one way past the notice for
+// the tests and, through the dismiss_notice tool, for the scripts.
+bool DismissNotice(int timeoutMs);
+
 // Gives the window the keyboard focus, as clicking into it would.
 void FocusWindow(Window window);
 

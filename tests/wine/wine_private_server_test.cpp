@@ -55,9 +55,7 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     const Program& program = *GetParam();
     child = StartUnderWine(WindowsProgramPath(program));
     if (program.hasNotice) {
-        Window notice = WaitForWindowNamed(kNoticeCaption, kStartMs);
-        ASSERT_NE(notice, 0u) << ReadOutput(child);
-        ASSERT_TRUE(PressUntilGone(notice, XK_Return));
+        ASSERT_TRUE(DismissNotice(kStartMs)) << ReadOutput(child);
     }
     Window box = WaitForWindowNamed("Error", kStartMs);
     ASSERT_NE(box, 0u) << ReadOutput(child);
