@@ -43,45 +43,6 @@ UTF-8) ;;
 *) export LC_ALL=C.UTF-8 ;;
 esac
 
-# Fails when a test has no TIMEOUT property, so one hung test cannot hold up
-# the whole run.
-check_timeouts() {
-    local script=$build/check-timeouts.cmake
-    cat >"$script" <<'EOF'
-file(READ "${tests_json}" json)
-string(JSON count LENGTH "${json}" tests)
-set(missing "")
-if(count GREATER 0)
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE ${last})
-    string(JSON name GET "${json}" tests ${i} name)
-    set(has_timeout FALSE)
-    string(JSON properties ERROR_VARIABLE no_properties GET "${json}" tests ${i} properties)
-    if(NOT no_properties)
-      string(JSON nprops LENGTH "${properties}")
-      math(EXPR plast "${nprops} - 1")
-      foreach(j RANGE ${plast})
-        string(JSON pname GET "${properties}" ${j} name)
-        if(pname STREQUAL "TIMEOUT")
-          set(has_timeout TRUE)
-        endif()
-      endforeach()
-    endif()
-    if(NOT has_timeout)
-      list(APPEND missing "${name}")
-    endif()
-  endforeach()
-endif()
-if(missing)
-  string(REPLACE ";" "\n  " missing "${missing}")
-  message(FATAL_ERROR "tests without a TIMEOUT property:\n  ${missing}")
-endif()
-message(STATUS "${count} tests, each with a TIMEOUT")
-EOF
-    ctest --test-dir "$build" --show-only=json-v1 >"$build/tests.json" &&
-        cmake -Dtests_json="$build/tests.json" -P "$script"
-}
-
 step "installing the packages"
 if ! "$root/scripts/install-deps.sh"; then
     echo "test: the packages could not be installed" >&2
@@ -115,21 +76,14 @@ else
 fi
 
 if [ $built -eq 1 ]; then
-    step "checking every test has a timeout"
-    check_timeouts || failed+=("test timeouts")
-
     step "starting the test display"
     if display_env=$("$root/scripts/test-display.sh" start); then
         eval "$display_env"
         echo "$display_env"
 
         step "running the tests (at most $ctest_timeout s)"
-        # A failed test gets one more run: LeakSanitizer's exit-time check
-        # has been seen to crash in its own tracer (about once in a few
-        # hundred OpenGL processes) while Mesa's threads wind down. A real
-        # fault fails both runs; both runs stay in the log.
         timeout -k 10 "$ctest_timeout" \
-            ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 2>&1 \
+            ctest --test-dir "$build" --output-on-failure 2>&1 \
             | tee "$build/ctest.log"
         ctest_status=${PIPESTATUS[0]}
         # "100% tests passed, 0 tests failed out of 42" becomes the counts

@@ -27,7 +27,7 @@ bool ScreenIs(ScreenSize size)
 
 void ExpectScreenBecomes(ScreenSize size)
 {
-    if (ModeSwitchAvailable()) {
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(WaitUntil([&] { return ScreenIs(size); }, 5000))
             << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
     }
@@ -35,12 +35,12 @@ void ExpectScreenBecomes(ScreenSize size)
 
 // Waits for the notice, checks that nothing else has happened yet, and
 // dismisses it with the given key.
-void DismissNotice(unsigned long key)
+void CheckAndDismissNotice(unsigned long key)
 {
     Window box = WaitForWindowNamed(kNoticeCaption, 15000);
     ASSERT_NE(box, 0u) << "no start-up notice";
     EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
-    if (ModeSwitchAvailable()) {
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(ScreenIs(kDesktop)) << "the display must not switch before the notice";
     }
     EXPECT_TRUE(PressUntilGone(box, key)) << "the notice did not go away";
@@ -53,7 +53,7 @@ Window StartRendering(const Program& program, ChildProcess& child,
 {
     child = StartProgram(program.path, args);
     if (program.hasNotice) {
-        DismissNotice(XK_Return);
+        CheckAndDismissNotice(XK_Return);
     }
     Window window = WaitForWindowNamed(kWindowTitle, 15000);
     EXPECT_NE(window, 0u) << ReadOutput(child);
@@ -185,7 +185,7 @@ TEST(ProgramStart, LosingTheFocusNeitherMinimisesNorGivesUpTheMode)
 TEST(StartupNotice, EscapeDismissesTheNoticeWithoutEndingTheProgram)
 {
     ChildProcess child = StartProgram(kQuorvane.path, {});
-    DismissNotice(XK_Escape);
+    CheckAndDismissNotice(XK_Escape);
     Window window = WaitForWindowNamed(kWindowTitle, 15000);
     ASSERT_NE(window, 0u) << ReadOutput(child);
     ExpectWindowCoversTheScreen(window);
@@ -208,7 +208,7 @@ TEST(StartupNotice, SignalWhileTheNoticeIsUpEndsTheProcessAtOnce)
         EXPECT_TRUE(WaitUntil([] { return FindWindowNamed(kNoticeCaption) == 0; }, 3000))
             << "the box must not outlive the program";
         EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u);
-        if (ModeSwitchAvailable()) {
+        if (ScreenModeCheckable()) {
             EXPECT_TRUE(ScreenIs(kDesktop));
         }
     }

@@ -40,7 +40,7 @@ protected:
 
     static void ExpectScreenMode(ScreenSize expected)
     {
-        if (!ModeSwitchAvailable()) {
+        if (!ScreenModeCheckable()) {
             return;
         }
         ScreenSize now = CurrentScreenMode();

@@ -1,5 +1,7 @@
 #include "x_display.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -17,6 +19,21 @@ bool ModeSwitchAvailable()
 {
     const char* value = std::getenv("DEMOS_TEST_MODE_SWITCH");
     return value && std::strcmp(value, "1") == 0;
+}
+
+static void SkipScreenModeChecks()
+{
+    GTEST_SKIP() << "the test display cannot switch modes (Xvfb): the screen-mode checks were "
+                    "left out";
+}
+
+bool ScreenModeCheckable()
+{
+    if (ModeSwitchAvailable()) {
+        return true;
+    }
+    SkipScreenModeChecks();
+    return false;
 }
 
 // Windows come and go while the tests look at them (a program ending, a

@@ -11,6 +11,12 @@ typedef unsigned long Window;
 // set by scripts/test-display.sh.
 bool ModeSwitchAvailable();
 
+// For a check of the screen mode: whether the test display can switch
+// modes. When it cannot (Xvfb), the running test is marked skipped with the
+// reason and goes on with its other checks, so it ends SKIPPED when they
+// pass and FAILED when one does not, never passed.
+bool ScreenModeCheckable();
+
 struct ScreenSize {
     int width;
     int height;

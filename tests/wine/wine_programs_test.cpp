@@ -63,7 +63,7 @@ std::string NoticeTextAsShown()
 
 void ExpectScreenBecomes(ScreenSize size)
 {
-    if (ModeSwitchAvailable()) {
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(WaitUntil([&] { return ScreenModeIs(size); }, kChangeMs))
             << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
     }
@@ -80,7 +80,7 @@ Window WaitForNoticeAlone()
     }
     EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
     EXPECT_TRUE(ProbeWindows(kWindowTitle).empty()) << "the window must wait for the notice";
-    if (ModeSwitchAvailable()) {
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(ScreenModeIs(kDesktop)) << "the display must not switch before the notice";
     }
     return box;

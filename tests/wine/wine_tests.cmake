@@ -21,6 +21,21 @@ set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON
 find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
 find_program(WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 
+# Defined before the check below, so that a build without Wine tests still
+# reads the callers (they register nothing then: WINE_ARCHES is empty).
+function(add_wine_test name exe)
+  foreach(bits IN LISTS WINE_ARCHES)
+    demos_add_test(wine${bits}.${name} TIMEOUT 180
+      COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
+    set_wine_test_properties(wine${bits}.${name})
+  endforeach()
+endfunction()
+
+function(set_wine_test_properties)
+  set_tests_properties(${ARGN} PROPERTIES
+    ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK test_display)
+endfunction()
+
 set(WINE_ARCHES "")
 if(DEMOS_WINDOWS64_DIR AND WINE64_LOADER)
   list(APPEND WINE_ARCHES 64)
@@ -39,28 +54,15 @@ set(WINE_ENVIRONMENT
   "WINEPREFIX=${WINE_PREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
-function(set_wine_test_properties)
-  set_tests_properties(${ARGN} PROPERTIES
-    ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK test_display)
-endfunction()
 
 # The prefix is made by the 64-bit loader, which gives it the 32-bit half as
 # well where Wine's 32-bit loader is installed.
-add_test(NAME wine.prefix.create
+demos_add_test(wine.prefix.create TIMEOUT 180
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh create ${WINE_PREFIX})
-add_test(NAME wine.prefix.remove
+demos_add_test(wine.prefix.remove TIMEOUT 60
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${WINE_PREFIX})
 set_tests_properties(wine.prefix.create PROPERTIES
-  FIXTURES_SETUP wine_prefix TIMEOUT 180 RESOURCE_LOCK test_display
-  ENVIRONMENT "WINE=${WINE64_LOADER}")
+  FIXTURES_SETUP wine_prefix RESOURCE_LOCK test_display ENVIRONMENT "WINE=${WINE64_LOADER}")
 set_tests_properties(wine.prefix.remove PROPERTIES
-  FIXTURES_CLEANUP wine_prefix TIMEOUT 60 ENVIRONMENT "WINE=${WINE64_LOADER}")
+  FIXTURES_CLEANUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
 
-function(add_wine_test name exe)
-  foreach(bits IN LISTS WINE_ARCHES)
-    add_test(NAME wine${bits}.${name}
-      COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
-    set_wine_test_properties(wine${bits}.${name})
-    set_tests_properties(wine${bits}.${name} PROPERTIES TIMEOUT 180)
-  endforeach()
-endfunction()
