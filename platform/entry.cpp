@@ -8,7 +8,8 @@
 namespace {
 
 // The arguments after the program name, joined by single spaces, as the
-// command line WinMain receives. Longer lines are cut at the buffer's end.
+// command line WinMain receives. An argument that does not fit whole is
+// dropped, with all that follow it.
 char commandLine[4096];
 
 void JoinArguments(int argc, char** argv)
