@@ -337,4 +337,190 @@ INSTANTIATE_TEST_SUITE_P(
                         Match::XAndYWithNewDestinationAtPosition, true, 3, 5}),
     [](const ::testing::TestParamInfo<DestinationCase>& info) { return info.param.name; });
 
+// The update's rules written out plainly on arrays of the test's own: every
+// point steps and then takes its test, in index order.
+struct ModelSwarm {
+    double pos[3][kPointCount];
+    double target[3][kPointCount];
+    std::uint32_t state;
+};
+
+ModelSwarm model;
+
+double ModelStep(double position, double destination)
+{
+    if (position < destination) {
+        position += 1.0;
+    }
+    if (position > destination) {
+        position -= 1.0;
+    }
+    return position;
+}
+
+void CopySwarmIntoModel()
+{
+    std::memcpy(model.pos[0], swarmPos.x, sizeof(swarmPos.x));
+    std::memcpy(model.pos[1], swarmPos.y, sizeof(swarmPos.y));
+    std::memcpy(model.pos[2], swarmPos.z, sizeof(swarmPos.z));
+    std::memcpy(model.target[0], swarmTarget.x, sizeof(swarmTarget.x));
+    std::memcpy(model.target[1], swarmTarget.y, sizeof(swarmTarget.y));
+    std::memcpy(model.target[2], swarmTarget.z, sizeof(swarmTarget.z));
+    model.state = randomState;
+}
+
+bool ModelAtRest(int i)
+{
+    return model.pos[0][i] == model.target[0][i] && model.pos[1][i] == model.target[1][i] &&
+           model.pos[2][i] == model.target[2][i];
+}
+
+// Returns how many points arrived in this frame.
+int ModelFrame()
+{
+    int arrivals = 0;
+    for (int i = 0; i < kPointCount; ++i) {
+        const bool wasTravelling = !ModelAtRest(i);
+        for (int axis = 0; axis < 3; ++axis) {
+            model.pos[axis][i] = ModelStep(model.pos[axis][i], model.target[axis][i]);
+        }
+        arrivals += wasTravelling && ModelAtRest(i) ? 1 : 0;
+        if (NextCoord(model.state) == model.pos[0][i] && NextCoord(model.state) == model.pos[1][i]) {
+            for (int axis = 0; axis < 3; ++axis) {
+                model.target[axis][i] = NextCoord(model.state);
+            }
+        }
+    }
+    return arrivals;
+}
+
+int ModelTravellers()
+{
+    int count = 0;
+    for (int i = 0; i < kPointCount; ++i) {
+        count += ModelAtRest(i) ? 0 : 1;
+    }
+    return count;
+}
+
+::testing::AssertionResult SwarmMatchesModel()
+{
+    const double* const mine[2][3] = {{swarmPos.x, swarmPos.y, swarmPos.z},
+                                      {swarmTarget.x, swarmTarget.y, swarmTarget.z}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int i = 0; i < kPointCount; ++i) {
+            if (mine[0][axis][i] != model.pos[axis][i] || mine[1][axis][i] != model.target[axis][i]) {
+                return ::testing::AssertionFailure()
+                       << "point " << i << " axis " << axis << ": position " << mine[0][axis][i]
+                       << " destination " << mine[1][axis][i] << ", by the rules "
+                       << model.pos[axis][i] << " and " << model.target[axis][i];
+            }
+        }
+    }
+    if (randomState != model.state) {
+        return ::testing::AssertionFailure() << "generator state differs";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A generator state whose next two coordinates are x and y. Point 0 takes
+// the first draws of a frame, so from such a state its test fires.
+std::uint32_t StateDrawing(double x, double y)
+{
+    for (std::uint32_t state = 0;; ++state) {
+        std::uint32_t s = state;
+        if (NextCoord(s) == x && NextCoord(s) == y) {
+            return state;
+        }
+    }
+}
+
+// Sends point 0 off in the coming frame, from wherever this frame's step
+// leaves it, on both sides.
+void FirePointZeroNextFrame()
+{
+    const double x = ModelStep(model.pos[0][0], model.target[0][0]);
+    const double y = ModelStep(model.pos[1][0], model.target[1][0]);
+    model.state = StateDrawing(x, y);
+    randomState = model.state;
+}
+
+class SwarmAgainstRules : public SwarmUpdate {
+protected:
+    // Runs frames on both sides, checking every position, destination and
+    // the generator after each; counts the arrivals seen while other points
+    // were still on their way.
+    void RunFrames(int frames, const char* stage)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            UpdateSwarm();
+            const int arrivals = ModelFrame();
+            if (arrivals > 0 && ModelTravellers() > 0) {
+                arrivalsAmongTravellers += arrivals;
+            }
+            ASSERT_TRUE(SwarmMatchesModel()) << stage << ", frame " << frame;
+        }
+    }
+
+    // Runs frames until point 0 has arrived, at most one crossing of the box.
+    void RunUntilPointZeroArrives(const char* stage)
+    {
+        for (int frame = 0; frame < 600 && !ModelAtRest(0); ++frame) {
+            RunFrames(1, stage);
+        }
+        ASSERT_TRUE(ModelAtRest(0)) << stage << ": point 0 never arrived";
+    }
+
+    int arrivalsAmongTravellers = 0;
+};
+
+// Steps are taken only for points on their way; these cases change which
+// points those are in every way the rules allow, and the swarm must follow
+// the plain rules through all of them.
+TEST_F(SwarmAgainstRules, FollowsThePlainRulesThroughEveryKindOfJourney)
+{
+    UpdateSwarm();
+    CopySwarmIntoModel();
+    ASSERT_TRUE(ModelAtRest(0));
+
+    FirePointZeroNextFrame();
+    RunFrames(6, "set off from rest");
+    ASSERT_FALSE(ModelAtRest(0)) << "point 0 is not on its way";
+
+    FirePointZeroNextFrame();
+    const double before[3] = {model.target[0][0], model.target[1][0], model.target[2][0]};
+    RunFrames(1, "destination replaced in mid-travel");
+    ASSERT_FALSE(before[0] == model.target[0][0] && before[1] == model.target[1][0] &&
+                 before[2] == model.target[2][0])
+        << "point 0 kept its destination";
+    RunUntilPointZeroArrives("travel to the replaced destination");
+    RunFrames(3, "rest after arriving");
+
+    FirePointZeroNextFrame();
+    RunFrames(1, "set off again after arriving");
+    ASSERT_FALSE(ModelAtRest(0)) << "point 0 did not set off again";
+    RunUntilPointZeroArrives("second journey");
+
+    ASSERT_TRUE(ModelAtRest(0));
+    // A new destination where the point stands: the point is placed, at
+    // rest, where a state that repeats its first pair sends it.
+    const std::uint32_t start = StateRepeatingItsFirstPair();
+    std::uint32_t s = start;
+    const double a = NextCoord(s);
+    const double b = NextCoord(s);
+    s = Advance(s, 2);
+    const double c = NextCoord(s);
+    SetPoint(0, {a, b, c}, {a, b, c});
+    CopySwarmIntoModel();
+    randomState = start;
+    model.state = start;
+    RunFrames(3, "new destination equal to the position");
+    ExpectTriple(PositionOf(0), {a, b, c}, "point 0 sent where it stands");
+
+    // Long enough for points that set off by chance to arrive while others
+    // are still on their way, so an arrival's removal is tried too.
+    RunFrames(1500, "the swarm's own departures");
+    EXPECT_GT(arrivalsAmongTravellers, 0);
+}
+
 } // namespace
