@@ -36,6 +36,18 @@ std::size_t EncodeUtf8(std::uint32_t codePoint, char out[4])
     return 3;
 }
 
+std::uint32_t CodePointFromCp1251(unsigned char byte)
+{
+    if (byte < 0x80) {
+        return byte;
+    }
+    if (byte >= 0xC0) {
+        return 0x0410 + (byte - 0xC0);
+    }
+    std::uint32_t codePoint = kUpperRows[byte - 0x80];
+    return codePoint != 0 ? codePoint : kReplacement;
+}
+
 } // namespace
 
 int Cp1251FromCodePoint(std::uint32_t codePoint)
@@ -52,18 +64,6 @@ int Cp1251FromCodePoint(std::uint32_t codePoint)
         }
     }
     return -1;
-}
-
-std::uint32_t CodePointFromCp1251(unsigned char byte)
-{
-    if (byte < 0x80) {
-        return byte;
-    }
-    if (byte >= 0xC0) {
-        return 0x0410 + (byte - 0xC0);
-    }
-    std::uint32_t codePoint = kUpperRows[byte - 0x80];
-    return codePoint != 0 ? codePoint : kReplacement;
 }
 
 std::size_t Utf8FromCp1251(const char* text, char* out, std::size_t outSize)

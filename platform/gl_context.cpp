@@ -2,6 +2,7 @@
 // the descriptor's requirements, turned into SDL's GL attributes, with which
 // the window's OpenGL surface is made.
 #include "platform.h"
+#include "seam_hooks.h"
 
 namespace {
 

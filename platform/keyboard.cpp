@@ -2,7 +2,8 @@
 // Windows-1251 code page. Printable text comes from SDL's text events, which
 // already follow Shift, Caps Lock and the keyboard layout; the keys that make
 // control characters are taken from the key events, because SDL drops
-// control characters from its text.
+// control characters from its text. The queue (message_queue.cpp) posts
+// what this file works out.
 #include "platform.h"
 
 int CharacterForKey(SDL_Keycode key, Uint16 modifiers)
@@ -28,11 +29,8 @@ int CharacterForKey(SDL_Keycode key, Uint16 modifiers)
     return -1;
 }
 
-void PostTextAsCharacters(HWND window, const char* utf8)
+int NextCharacterOfText(const char** utf8)
 {
-    const char* cursor = utf8;
-    while (*cursor) {
-        int code = Cp1251FromCodePoint(NextCodePoint(&cursor));
-        PostToQueue(window, WM_CHAR, static_cast<WPARAM>(code < 0 ? '?' : code), 1);
-    }
+    int code = Cp1251FromCodePoint(NextCodePoint(utf8));
+    return code < 0 ? '?' : code;
 }

@@ -1,5 +1,6 @@
-// What the files of the media command share. Nothing outside this folder
-// and the media tests includes it.
+// What the files of the media command share, bottom up: Windows paths, then
+// sound output, then the command itself. Nothing outside this folder
+// includes it.
 #pragma once
 
 #include "win32.h"
@@ -37,7 +38,7 @@ bool PlayOnMediaOutput(const DecodedSound& sound);
 // afresh.
 void ShutDownMediaOutput();
 
-// Prints "media: <what>: <SDL_GetError()>" on stderr unless it is the same
-// text as the last one printed, so a failure repeated every frame is
-// reported once.
-void ReportAudioFailure(const char* what);
+// --- The command (media_command.cpp) ---
+// Closes the audio device and forgets the known file and the sound last
+// played, so the next command is handled as the first of a run.
+void ResetMediaCommand();

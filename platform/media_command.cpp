@@ -33,10 +33,6 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#ifdef WIN32_PLATFORM_TEST_SEAM
-#include "media_seam.h"
-#endif
-
 namespace {
 
 struct PlayRequest {
@@ -219,12 +215,10 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
     return failure;
 }
 
-#ifdef WIN32_PLATFORM_TEST_SEAM
-void SeamResetMedia()
+void ResetMediaCommand()
 {
     ShutDownMediaOutput();
     ForgetKnownFile();
     playedName.clear();
     playedKey = FileKey{};
 }
-#endif

@@ -28,6 +28,18 @@ bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
 std::string lastReport;
 
+// Prints "media: <what>: <SDL_GetError()>" on stderr unless it is the same
+// text as the last one printed, so a failure repeated every frame is
+// reported once.
+void ReportAudioFailure(const char* what)
+{
+    std::string report = std::string("media: ") + what + ": " + SDL_GetError();
+    if (report != lastReport) {
+        std::fprintf(stderr, "%s\n", report.c_str());
+        lastReport = report;
+    }
+}
+
 // Takes the decoded samples and gives back the same sound in the device's
 // format, or false with everything released.
 bool ConvertForOutput(const SDL_AudioSpec& layout, Uint8* samples, Uint32 length,
@@ -84,17 +96,6 @@ bool OpenOutput()
     return true;
 }
 
-} // namespace
-
-void ReportAudioFailure(const char* what)
-{
-    std::string report = std::string("media: ") + what + ": " + SDL_GetError();
-    if (report != lastReport) {
-        std::fprintf(stderr, "%s\n", report.c_str());
-        lastReport = report;
-    }
-}
-
 // SDL allocates what a chunk's header claims before it finds the file
 // shorter. Cutting the claim down to the bytes that are there gives the same
 // sound (SDL plays a cut-off file as far as it goes, as Windows does) without
@@ -115,6 +116,8 @@ void ClampChunkLengths(Uint8* bytes, std::size_t size)
         at += 8 + std::size_t(length) + (length & 1);
     }
 }
+
+} // namespace
 
 bool DecodeWavFile(const char* path, DecodedSound* sound)
 {

@@ -1,5 +1,6 @@
 // Modal message boxes through SDL, with the Windows-1251 text shown as UTF-8.
 #include "platform.h"
+#include "seam_hooks.h"
 
 #include <cstdio>
 

@@ -8,7 +8,7 @@
 // of input can never hold a program's end back.
 #include "platform.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace {
 
@@ -24,7 +24,8 @@ struct QueuedMessage {
 QueuedMessage queue[kQueueCapacity];
 int queueHead = 0;
 int queueCount = 0;
-volatile std::sig_atomic_t closeRequested = 0;
+// Set from a signal handler, which may run on any thread.
+std::atomic<bool> closeRequested{false};
 
 bool quitPending = false;
 WPARAM quitCode = 0;
@@ -143,6 +144,15 @@ void PostMouseMove(HWND window, int x, int y)
     PostToQueue(window, WM_MOUSEMOVE, 0, position);
 }
 
+// One WM_CHAR for each character of the text.
+void PostText(HWND window, const char* utf8)
+{
+    const char* cursor = utf8;
+    while (*cursor) {
+        PostToQueue(window, WM_CHAR, static_cast<WPARAM>(NextCharacterOfText(&cursor)), 1);
+    }
+}
+
 void TranslateEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -155,7 +165,7 @@ void TranslateEvent(const SDL_Event& event)
         break;
     }
     case SDL_TEXTINPUT:
-        PostTextAsCharacters(WindowOfSdlWindow(event.text.windowID), event.text.text);
+        PostText(WindowOfSdlWindow(event.text.windowID), event.text.text);
         break;
     case SDL_MOUSEMOTION:
         PostMouseMove(WindowOfSdlWindow(event.motion.windowID), event.motion.x, event.motion.y);
@@ -179,8 +189,7 @@ void DeliverSignalCloseRequest()
 {
     WindowRecord* first = FirstLiveWindow();
     // Kept until there is a window to tell.
-    if (closeRequested && first) {
-        closeRequested = 0;
+    if (first && closeRequested.exchange(false)) {
         PostToQueue(HandleOfWindow(first), WM_CLOSE, 0, 0);
     }
 }
@@ -212,19 +221,19 @@ void EmptyQueue()
 {
     queueHead = 0;
     queueCount = 0;
-    closeRequested = 0;
+    closeRequested = false;
     quitPending = false;
     quitMark = 0;
 }
 
 void RequestCloseFromSignal()
 {
-    closeRequested = 1;
+    closeRequested = true;
 }
 
 bool CloseRequestedFromSignal()
 {
-    return closeRequested != 0;
+    return closeRequested;
 }
 
 BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove)
@@ -284,14 +293,6 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     return record->procedure(window, message, wParam, lParam);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM)
-{
-    if (message == WM_CLOSE) {
-        DestroyWindowAndTell(window);
-    }
-    return 0;
 }
 
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

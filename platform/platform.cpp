@@ -1,16 +1,11 @@
 // Starting and stopping the layer: SDL's video and events, with the hints
-// that make SDL behave like the Windows services the programs expect.
+// that make SDL behave like the Windows services the programs expect, and
+// the signal handlers that live exactly as long.
 #include "platform.h"
-
-#include <cstdio>
-
-namespace {
-bool running = false;
-}
 
 bool StartPlatform()
 {
-    if (running) {
+    if (PlatformRunning()) {
         return true;
     }
     // SIGINT and SIGTERM are ours to turn into a close request (signals.cpp),
@@ -30,18 +25,8 @@ bool StartPlatform()
         return false;
     }
     InstallSignalHandlers();
-    running = true;
+    SetPlatformRunning(true);
     return true;
-}
-
-void ReportSdlFailure(const char* operation)
-{
-    std::fprintf(stderr, "win32 layer: %s failed: %s\n", operation, SDL_GetError());
-}
-
-bool PlatformRunning()
-{
-    return running;
 }
 
 void ResetPlatformState()
@@ -54,10 +39,12 @@ void ResetPlatformState()
 
 void StopPlatform()
 {
-    if (!running) {
+    if (!PlatformRunning()) {
         return;
     }
     ResetPlatformState();
     SDL_Quit();
-    running = false;
+    // Only now: a crash inside SDL's shutdown still gives the screen back.
+    RestoreSignalHandlers();
+    SetPlatformRunning(false);
 }

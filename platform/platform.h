@@ -1,25 +1,29 @@
-// State and helpers shared by the files of the layer. Nothing outside this
-// folder includes it: the shell sees only win32.h.
+// State and helpers shared by the files of the layer, in the order the
+// layer is built: each section's file calls only the files of the sections
+// before it. Nothing outside this folder includes it (the tests of the layer
+// aside): the shell sees only win32.h.
 #pragma once
 
-#include "test_seam.h"
 #include "win32.h"
 
 #include <SDL.h>
 
-// --- Start and stop (platform.cpp) ---
+// --- SDL's state and failures (sdl_state.cpp) ---
 // The one way a failed SDL call on a path that returns failure is made known:
 // one line on stderr naming the operation, with SDL's reason.
 void ReportSdlFailure(const char* operation);
-// Starts SDL's video and events; false (with SDL's reason in the error
-// text) when there is no display server to talk to.
-bool StartPlatform();
-// Returns the screen to the user's mode and shuts SDL down.
-void StopPlatform();
+// Whether SDL's video is up; only start and stop (platform.cpp) change it.
 bool PlatformRunning();
-// Restores the display, deletes every context, window and class and empties
-// the queue; the layer is then as freshly started.
-void ResetPlatformState();
+void SetPlatformRunning(bool isRunning);
+
+// --- Code page (codepage.cpp) ---
+// The Windows-1251 byte for a Unicode code point, or -1 where there is none.
+int Cp1251FromCodePoint(std::uint32_t codePoint);
+// Converts a Windows-1251 string to UTF-8, truncating at a whole character
+// to fit; returns the length written (without the terminator).
+std::size_t Utf8FromCp1251(const char* text, char* out, std::size_t outSize);
+// Decodes one UTF-8 character, advancing *text; U+FFFD for a bad sequence.
+std::uint32_t NextCodePoint(const char** text);
 
 // --- Handle tables (handles.cpp) ---
 enum HandleKind : unsigned {
@@ -70,17 +74,20 @@ WindowRecord* FirstLiveWindow();
 WindowRecord* WindowAtSlot(int slot);
 RenderContextRecord* RenderContextAtSlot(int slot);
 
-// --- Window classes (window.cpp) ---
-WNDPROC FindClassProcedure(LPCSTR className);
-void ForgetWindowsAndClasses();
-// Makes an SDL window for the record; OpenGL-capable when openGl is set.
-bool CreateSdlWindow(WindowRecord* record, bool openGl);
-// Sends WM_DESTROY to the window's procedure, then frees the window and its
-// device context; nothing for a bad handle.
-void DestroyWindowAndTell(HWND window);
+// --- Keyboard (keyboard.cpp) ---
+// The character an ANSI window procedure gets for a key that produces no
+// text (Escape, Enter, Backspace, Tab, Ctrl+letter), or -1.
+int CharacterForKey(SDL_Keycode key, Uint16 modifiers);
+// The Windows-1251 character for the next character of a UTF-8 text,
+// advancing *utf8; '?' for a character the code page lacks.
+int NextCharacterOfText(const char** utf8);
 
-// --- OpenGL contexts (gl_context.cpp) ---
-void DeleteAllRenderContexts();
+// --- Message queue (message_queue.cpp) ---
+bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void EmptyQueue();
+// Set from a signal handler; turned into WM_CLOSE at the next pump.
+void RequestCloseFromSignal();
+bool CloseRequestedFromSignal();
 
 // --- Display mode (display_mode.cpp) ---
 // Applies a requested full-screen mode to the window (SDL switches when the
@@ -93,42 +100,32 @@ void CheckDisplayModeAfterShowing(const WindowRecord* record);
 // False when SDL could not leave it (nothing is reported here).
 bool RestoreUserDisplayMode();
 
-// --- Message queue (message_queue.cpp) ---
-bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void EmptyQueue();
-// Set from a signal handler; turned into WM_CLOSE at the next pump.
-void RequestCloseFromSignal();
-bool CloseRequestedFromSignal();
+// --- Windows and their classes (window.cpp) ---
+void ForgetWindowsAndClasses();
+// Makes an SDL window for the record; OpenGL-capable when openGl is set.
+bool CreateSdlWindow(WindowRecord* record, bool openGl);
+
+// --- OpenGL contexts (gl_context.cpp) ---
+void DeleteAllRenderContexts();
 
 // --- Signals (signals.cpp) ---
+// Takes over SIGINT, SIGTERM and the fatal signals, keeping the handlers it
+// replaces; nothing when already installed.
 void InstallSignalHandlers();
+// Puts back the handlers InstallSignalHandlers replaced.
+void RestoreSignalHandlers();
 // While a modal box runs its own event loop, SIGINT and SIGTERM end the
 // process at once instead of waiting for the loop to see them.
 void SetModalBoxShowing(bool showing);
 
-// --- Keyboard (keyboard.cpp) ---
-// The character an ANSI window procedure gets for a key that produces no
-// text (Escape, Enter, Backspace, Tab, Ctrl+letter), or -1.
-int CharacterForKey(SDL_Keycode key, Uint16 modifiers);
-// Queues WM_CHAR for each character of a UTF-8 text in Windows-1251, with
-// '?' for characters the code page lacks.
-void PostTextAsCharacters(HWND window, const char* utf8);
-
-// --- Code page (codepage.cpp) ---
-// The Windows-1251 byte for a Unicode code point, or -1 where there is none.
-int Cp1251FromCodePoint(std::uint32_t codePoint);
-std::uint32_t CodePointFromCp1251(unsigned char byte);
-// Converts a Windows-1251 string to UTF-8, truncating at a whole character
-// to fit; returns the length written (without the terminator).
-std::size_t Utf8FromCp1251(const char* text, char* out, std::size_t outSize);
-// Decodes one UTF-8 character, advancing *text; U+FFFD for a bad sequence.
-std::uint32_t NextCodePoint(const char** text);
-
-// --- Faults injected by the tests (test_seam.cpp, test builds only) ---
-#ifdef WIN32_PLATFORM_TEST_SEAM
-bool FaultInjected(PlatformFault step);
-bool CaptureMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-#else
-inline bool FaultInjected(PlatformFault) { return false; }
-inline bool CaptureMessageBox(HWND, LPCSTR, LPCSTR, UINT) { return false; }
-#endif
+// --- Start and stop (platform.cpp) ---
+// Starts SDL's video and events and installs the signal handlers; false
+// (with SDL's reason in the error text) when there is no display server to
+// talk to.
+bool StartPlatform();
+// Returns the screen to the user's mode, shuts SDL down and gives the
+// signal handlers back.
+void StopPlatform();
+// Restores the display, deletes every context, window and class and empties
+// the queue; the layer is then as freshly started.
+void ResetPlatformState();

@@ -1,4 +1,6 @@
-// The tests' way into the layer; built only into win32_platform_seamed.
+// The tests' way into the layer; built only into win32_platform_seamed, in
+// place of seam_hooks_off.cpp.
+#include "media.h"
 #include "platform.h"
 #include "test_seam.h"
 
@@ -39,6 +41,11 @@ bool SeamStartPlatform()
     return StartPlatform();
 }
 
+void SeamStopPlatform()
+{
+    StopPlatform();
+}
+
 HWND SeamFirstWindow()
 {
     WindowRecord* record = FirstLiveWindow();
@@ -70,4 +77,9 @@ void SeamResetPlatform()
 {
     ResetPlatformState();
     injectedFault = PlatformFault::None;
+}
+
+void SeamResetMedia()
+{
+    ResetMediaCommand();
 }

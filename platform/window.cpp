@@ -1,8 +1,10 @@
-// Window classes and windows. A window is our own record; its SDL window is
-// made when the window gets its pixel format (an OpenGL window) or, failing
-// that, when it is first shown, because on X11 the visual is fixed at
-// creation.
+// Window classes and windows, and their default message handling. A window
+// is our own record; its SDL window is made when the window gets its pixel
+// format (an OpenGL window) or, failing that, when it is first shown,
+// because on X11 the visual is fixed at creation. A pending display-mode
+// switch (display_mode.cpp) takes effect when the window is shown.
 #include "platform.h"
+#include "seam_hooks.h"
 
 #include <cstring>
 
@@ -39,13 +41,28 @@ void DestroyWindowRecord(WindowRecord* record)
     *record = WindowRecord{};
 }
 
-} // namespace
-
 WNDPROC FindClassProcedure(LPCSTR className)
 {
     ClassRecord* record = className ? FindClass(className) : nullptr;
     return record ? record->procedure : nullptr;
 }
+
+// Sends WM_DESTROY to the window's procedure, then frees the window and its
+// device context; nothing for a bad handle.
+void DestroyWindowAndTell(HWND window)
+{
+    WindowRecord* record = FindWindow(window);
+    if (!record) {
+        return;
+    }
+    record->procedure(window, WM_DESTROY, 0, 0);
+    // The procedure may have destroyed it already, from its WM_DESTROY.
+    if (FindWindow(window) == record) {
+        DestroyWindowRecord(record);
+    }
+}
+
+} // namespace
 
 void ForgetWindowsAndClasses()
 {
@@ -58,19 +75,6 @@ void ForgetWindowsAndClasses()
         record = ClassRecord{};
     }
     focusWindow = nullptr;
-}
-
-void DestroyWindowAndTell(HWND window)
-{
-    WindowRecord* record = FindWindow(window);
-    if (!record) {
-        return;
-    }
-    record->procedure(window, WM_DESTROY, 0, 0);
-    // The procedure may have destroyed it already, from its WM_DESTROY.
-    if (FindWindow(window) == record) {
-        DestroyWindowRecord(record);
-    }
 }
 
 bool CreateSdlWindow(WindowRecord* record, bool openGl)
@@ -183,6 +187,14 @@ HWND WINAPI SetFocus(HWND window)
     HWND previous = FindWindow(focusWindow) ? focusWindow : nullptr;
     focusWindow = window;
     return previous;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_CLOSE) {
+        DestroyWindowAndTell(window);
+    }
+    return 0;
 }
 
 HDC WINAPI GetDC(HWND window)

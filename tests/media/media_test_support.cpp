@@ -1,6 +1,6 @@
 #include "media_test_support.h"
 
-#include "media_seam.h"
+#include "test_seam.h"
 
 #include <SDL.h>
 
