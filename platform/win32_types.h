@@ -1,6 +1,6 @@
 // The types and constants of the Win32 subset, with Windows' names, sizes and
-// values, for the layer's own declarations in win32.h (which includes this
-// first; nothing else should). On Windows the system's headers hold them.
+// values, for the layer's own declarations in win32.h (which includes this;
+// nothing else should). On Windows the system's headers hold them.
 #pragma once
 
 #include <cstdint>
