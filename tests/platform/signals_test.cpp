@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -69,6 +70,23 @@ protected:
         }
         LayerTest::SetUp();
     }
+
+    // Restarts the layer, then shows a window with the screen switched to
+    // 800 x 600; false when the screen did not switch.
+    bool RestartWithTheModeSwitched()
+    {
+        SeamStopPlatform();
+        SeamStartPlatform();
+        HWND window = MakeWindow("Crashing");
+        DEVMODEA mode = {};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = 800;
+        mode.dmPelsHeight = 600;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
+        ShowWindow(window, SW_SHOW);
+        return WaitUntil([] { return ScreenModeIs({800, 600}); }, 3000);
+    }
 };
 
 bool EndedByAbort(int status)
@@ -99,17 +117,7 @@ TEST_F(SignalsDeathTest, ACrashAfterARestartEndsTheProcessWithTheModeBack)
     ScreenSize before = CurrentScreenMode();
     EXPECT_EXIT(
         {
-            SeamStopPlatform();
-            SeamStartPlatform();
-            HWND window = MakeWindow("Crashing");
-            DEVMODEA mode = {};
-            mode.dmSize = sizeof(mode);
-            mode.dmPelsWidth = 800;
-            mode.dmPelsHeight = 600;
-            mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-            ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
-            ShowWindow(window, SW_SHOW);
-            if (!WaitUntil([] { return ScreenModeIs({800, 600}); }, 3000)) {
+            if (!RestartWithTheModeSwitched()) {
                 std::_Exit(0); // not switched: the death test then fails
             }
             // A handler that took itself for the one before would get the
@@ -120,4 +128,38 @@ TEST_F(SignalsDeathTest, ACrashAfterARestartEndsTheProcessWithTheModeBack)
         },
         EndedByAbort, "");
     EXPECT_TRUE(WaitUntil([&] { return ScreenModeIs(before); }, 3000));
+}
+
+// A stopped X server is what a hang inside Xlib looks like to the crashing
+// program: the restore's round trip never returns. The process must end all
+// the same, by the alarm that bounds the restore; the screen is then given
+// back by the test, as the program could not.
+TEST_F(SignalsDeathTest, ACrashWhoseModeRestoreHangsStillEndsTheProcess)
+{
+    const char* serverPid = std::getenv("DEMOS_TEST_XSERVER_PID");
+    if (serverPid == nullptr) {
+        GTEST_SKIP() << "needs the X server started by scripts/test-display.sh";
+    }
+    pid_t server = static_cast<pid_t>(std::atol(serverPid));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScreenSize before = CurrentScreenMode();
+    EXPECT_EXIT(
+        {
+            if (!RestartWithTheModeSwitched()) {
+                std::_Exit(0); // not switched: the death test then fails
+            }
+            // Without a bound the process would wait for the server for ever:
+            // this watchdog then lets the server go on and ends the process
+            // with an exit code instead of SIGALRM.
+            std::thread([server] {
+                sleep(30);
+                kill(server, SIGCONT);
+                std::_Exit(3);
+            }).detach();
+            kill(server, SIGSTOP);
+            std::raise(SIGABRT);
+        },
+        ::testing::KilledBySignal(SIGALRM), "");
+    kill(server, SIGCONT);
+    EXPECT_TRUE(SetScreenMode(before));
 }
