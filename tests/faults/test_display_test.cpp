@@ -2,6 +2,7 @@
 // every way the fly-through's soundtrack file can be missing or broken.
 #include "demo_programs.h"
 #include "watched_program.h"
+#include "wav_file.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -110,46 +111,15 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, KeyFlood, ::testing::Values(&kYlvento, &k
 
 namespace {
 
-// A canonical 16-bit stereo PCM WAV header for dataBytes of samples.
-std::vector<std::uint8_t> WavHeader(std::uint32_t riffSize, std::uint32_t dataBytes)
-{
-    std::vector<std::uint8_t> bytes;
-    auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        }
-    };
-    auto u16 = [&](std::uint16_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    text("RIFF");
-    u32(riffSize);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1);          // PCM
-    u16(2);          // channels
-    u32(44100);      // frames per second
-    u32(44100 * 4);  // bytes per second
-    u16(4);          // bytes per frame
-    u16(16);         // bits per sample
-    text("data");
-    u32(dataBytes);
-    return bytes;
-}
-
-// Half a second of a quiet square wave.
+// Half a second of a quiet square wave, 16-bit stereo at 44.1 kHz.
 std::vector<std::uint8_t> ValidWav()
 {
-    const std::uint32_t frames = 22050;
-    std::vector<std::uint8_t> bytes = WavHeader(36 + frames * 4, frames * 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    Bytes samples;
+    for (int i = 0; i < 22050; ++i) {
         std::uint8_t high = (i / 50) % 2 ? 0x10 : 0xF0;
-        bytes.insert(bytes.end(), {0x00, high, 0x00, high});
+        samples.insert(samples.end(), {0x00, high, 0x00, high});
     }
-    return bytes;
+    return MakeWav(WavLayout{}, samples);
 }
 
 enum class Layout { ValidFile, NoDirectory, DirectoryInstead, FileContent };
@@ -169,7 +139,7 @@ std::vector<std::uint8_t> Nothing()
 std::vector<std::uint8_t> TruncatedHeader()
 {
     std::vector<std::uint8_t> bytes = ValidWav();
-    bytes.resize(30);
+    bytes.resize(kFormatTagAt + 10);
     return bytes;
 }
 
@@ -177,7 +147,7 @@ std::vector<std::uint8_t> TruncatedHeader()
 std::vector<std::uint8_t> TruncatedSamples()
 {
     std::vector<std::uint8_t> bytes = ValidWav();
-    bytes.resize(44 + 1000);
+    bytes.resize(kDataAt + 1000);
     return bytes;
 }
 
@@ -185,18 +155,17 @@ std::vector<std::uint8_t> CorruptHeader()
 {
     std::vector<std::uint8_t> bytes = ValidWav();
     // Zero channels, 13 bits per sample and a format tag no decoder knows.
-    bytes[20] = 0x77;
-    bytes[21] = 0x77;
-    bytes[22] = 0;
-    bytes[23] = 0;
-    bytes[34] = 13;
+    PutLe16(bytes, kFormatTagAt, 0x7777);
+    PutLe16(bytes, kChannelsAt, 0);
+    PutLe16(bytes, kBitsAt, 13);
     return bytes;
 }
 
 std::vector<std::uint8_t> HugeDeclaredLength()
 {
-    std::vector<std::uint8_t> bytes = WavHeader(0xFFFFFFF8u, 0xFFFFFFD4u);
-    bytes.resize(bytes.size() + 4096, 0x20);
+    Bytes bytes = MakeWav(WavLayout{}, Bytes(4096, 0x20));
+    PutLe32(bytes, kRiffSizeAt, 0xFFFFFFF8u);
+    PutLe32(bytes, kDataChunkAt + 4, 0xFFFFFFD4u);
     return bytes;
 }
 

@@ -1,7 +1,9 @@
-// Helpers for the media command tests: WAV files written byte by byte, a
-// fresh current directory per test, and reading what SDL's disk audio
-// driver played.
+// Helpers for the media command tests: noise to play (WAV files are written
+// by the tests' shared builder, wav_file.h), a fresh current directory per
+// test, and reading what SDL's disk audio driver played.
 #pragma once
+
+#include "wav_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +11,9 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<std::uint8_t>;
-
 // The audio driver name given when a test wants no device at all: SDL knows
 // no driver by it, so opening audio always fails.
 constexpr const char* kNoSuchAudioDriver = "no-such-driver";
-
-struct WavLayout {
-    std::uint16_t formatTag = 1; // PCM
-    std::uint16_t channels = 2;
-    std::uint32_t rate = 44100;
-    std::uint16_t bits = 16;
-};
-
-// A canonical RIFF WAVE file: "fmt " of 16 bytes, then "data".
-Bytes MakeWav(const WavLayout& layout, const Bytes& data);
-// Offsets of fields in a file from MakeWav.
-constexpr std::size_t kRiffSizeAt = 4;
-constexpr std::size_t kFormatChunkAt = 12;
-constexpr std::size_t kFormatTagAt = 20;
-constexpr std::size_t kChannelsAt = 22;
-constexpr std::size_t kRateAt = 24;
-constexpr std::size_t kBlockAlignAt = 32;
-constexpr std::size_t kBitsAt = 34;
-constexpr std::size_t kDataChunkAt = 36;
-constexpr std::size_t kDataAt = 44;
-
-void PutLe16(Bytes& bytes, std::size_t at, std::uint16_t value);
-void PutLe32(Bytes& bytes, std::size_t at, std::uint32_t value);
 
 // 16-bit stereo noise in which no frame is silent, so every frame of it
 // stands out from the silence around it.

@@ -8,6 +8,7 @@
 #include "demo_programs.h"
 #include "startup_notice.h"
 #include "test_seam.h"
+#include "wav_file.h"
 #include "watched_program.h"
 #include "wine_session.h"
 #include "x_display.h"
@@ -18,6 +19,8 @@
 #include <iconv.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -321,6 +324,22 @@ unsigned long CapturedDataBytes(const std::string& path)
     return length[0] | length[1] << 8 | length[2] << 16 | static_cast<unsigned long>(length[3]) << 24;
 }
 
+// A second of a 440 Hz tone at half the full level: 16-bit mono at 22,050
+// frames a second, through the tests' one WAV builder.
+std::string ToneWav()
+{
+    const int rate = 22050;
+    Bytes samples;
+    for (int i = 0; i < rate; ++i) {
+        double value = 0.5 * 32767.0 * std::sin(2.0 * M_PI * 440.0 * i / rate);
+        auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value)));
+        samples.push_back(static_cast<std::uint8_t>(sample));
+        samples.push_back(static_cast<std::uint8_t>(sample >> 8));
+    }
+    Bytes wav = MakeWav(WavLayout{1, 1, rate, 16}, samples);
+    return std::string(wav.begin(), wav.end());
+}
+
 // A folder to start ylvento in, with the soundtrack where the program asks
 // for it (a second of a 440 Hz tone), and a home whose ALSA configuration
 // makes the default device write what it plays to capture.wav. Wine's
@@ -341,12 +360,7 @@ SoundStage MakeSoundStage()
     mkdir(home.c_str(), 0755);
     stage.soundtrack = stage.folder + "/holwen/YlventoRainM2.WAV";
     stage.capture = stage.folder + "/capture.wav";
-    ChildProcess sox = StartProgram(SOX_PATH, {"-n", "-r", "22050", "-c", "1", "-b", "16",
-                                               stage.soundtrack, "synth", "1", "sine", "440",
-                                               "vol", "0.5"});
-    ChildExit made = WaitForExit(sox, 30000);
-    EXPECT_TRUE(made.exited && made.code == 0) << ReadOutput(sox);
-    std::remove(sox.outputPath.c_str());
+    std::ofstream(stage.soundtrack, std::ios::binary) << ToneWav();
     std::ofstream(home + "/.asoundrc")
         << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << stage.capture
         << "\"\n  format \"wav\"\n}\n";
