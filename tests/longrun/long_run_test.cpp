@@ -1,5 +1,6 @@
-// The short form of the long run (scripts/long-run.sh runs the full one):
-// each program renders a few thousand frames on the test display, ylvento
+// The long run, short in the test run and long by hand (scripts/long-run.sh
+// runs this test with DEMOS_LONGRUN_FRAMES=100000): each program renders
+// a few thousand frames on the test display, ylvento
 // cycling its draw modes and nudging its aim with keys as it goes. Resident
 // memory must stay flat after the first frames, and the sanitizers of a
 // sanitized build must have nothing to report when it ends.
@@ -22,11 +23,22 @@ namespace {
 // Frames before the first memory reading: the cloud or swarm is filled and
 // every draw mode's first frame is behind, so what grows after is growth.
 constexpr unsigned long long kSettleFrames = 600;
-constexpr unsigned long long kRunFrames = 3000;
+constexpr unsigned long long kTestRunFrames = 3000;
+// ylvento goes through its draw modes once every so many frames.
+constexpr unsigned long long kCycleFrames = 600;
 // Room for the ups and downs of the allocator and the driver (about 1 MiB
 // between the lowest readings measured); a leak of 2 KiB a frame over the
 // run would exceed it.
 constexpr long kAllowedGrowthKib = 4096;
+
+// The frames to run: DEMOS_LONGRUN_FRAMES when given (the long run by
+// hand), else the test run's.
+unsigned long long RunFrames()
+{
+    const char* given = std::getenv("DEMOS_LONGRUN_FRAMES");
+    unsigned long long frames = given ? std::strtoull(given, nullptr, 10) : 0;
+    return frames > kSettleFrames ? frames : kTestRunFrames;
+}
 
 // AddressSanitizer holds freed blocks back (256 MiB by default) before it
 // reuses them, so the resident size of a sanitized program swings by
@@ -74,13 +86,15 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
     const long settled = ResidentKib(watched);
     ASSERT_GT(settled, 0);
 
+    const unsigned long long runFrames = RunFrames();
     std::vector<long> samples;
-    int cycle = 0;
-    while (ReadStats(watched).frames < kRunFrames) {
+    unsigned long long lastCycle = ReadStats(watched).frames;
+    while (ReadStats(watched).frames < runFrames) {
         ASSERT_TRUE(WaitForFrames(watched, ReadStats(watched).frames + 1, 30000))
             << "stopped presenting frames at " << ReadStats(watched).frames;
-        if (program.takesKeys && ++cycle % 20 == 0) {
+        if (program.takesKeys && ReadStats(watched).frames - lastCycle >= kCycleFrames) {
             CycleModes(watched);
+            lastCycle = ReadStats(watched).frames;
         }
         samples.push_back(ResidentKib(watched));
         SleepMs(100);
