@@ -49,8 +49,53 @@ count_one() {
     last=$(stat_field "$stats" frames)
     stop_watched "$pid" >/dev/null
     echo "== $name (frames $first..$last)"
-    python3 "$root/bench/frame_rate/callgrind_share.py" "$(ls -t "$out".* | head -1)" "$binary" \
-        $((last - first)) | tee "$build/callgrind-$name.txt"
+    shares "$(ls -t "$out".* | head -1)" "$(basename "$binary")" $((last - first)) |
+        tee "$build/callgrind-$name.txt"
+}
+
+# shares CALLGRIND_OUT NAME FRAMES: instructions per frame, and the own
+# code's share by source folder, from callgrind_annotate's self cost per
+# function ("count file:function [object]"). Own code is told by its source
+# file, not its object: with instrumentation switched on in the middle of a
+# frame, callgrind files some of the caller's code under the function it was
+# in then (the buffer swap, in the preload). Our objects are built with
+# absolute source paths; system libraries name theirs relative to their
+# build trees, or not at all ("???", among them llvmpipe's compiled code).
+shares() {
+    callgrind_annotate --threshold=100 --show-percs=no --auto=no --inclusive=no "$1" |
+        awk -v root="$root/" -v name="$2" -v frames="$3" '
+        function area_of(file) {
+            if (index(file, root) != 1 || index(file, "/tests/support/frame_stats/")) return ""
+            if (file ~ /\/(swarm|flythrough)\//) return "scene"
+            if (file ~ /\/shell\//) return "shell"
+            if (file ~ /\/platform\//) return "Win32 layer"
+            if (file ~ /\/bench\/floor\//) return "floor loop"
+            return "other project code"
+        }
+        $1 ~ /^[0-9][0-9,]*$/ && NF >= 2 && $2 != "PROGRAM" {
+            ir = $1; gsub(",", "", ir); total += ir
+            # Code inlined from another file comes without its object.
+            object = "(inlined, object not named)"
+            if ($NF ~ /^\[/) { object = $NF; gsub(/[][]/, "", object); sub(/.*\//, "", object) }
+            byObject[object] += ir
+            file = $2; sub(/:.*/, "", file)
+            area = area_of(file)
+            if (area != "") { own[area] += ir; ownTotal += ir }
+        }
+        END {
+            if (total == 0 || frames == 0) exit 1
+            printf "frames %d; instructions per frame %.0f\n", frames, total / frames
+            printf "  %s'"'"'s own code: %.0f per frame, %.3f %% of all\n", name, ownTotal / frames,
+                100 * ownTotal / total
+            for (area in own)
+                printf "    %s: %.0f per frame, %.3f %%\n", area, own[area] / frames, 100 * own[area] / total
+            print "  by object (top 6; ??? is code llvmpipe compiled):"
+            sort = "sort -rn | head -6 | cut -f2"
+            for (object in byObject)
+                printf "%d\t    %s: %.2f %%\n", byObject[object], object, 100 * byObject[object] / total | sort
+            close(sort)
+            printf "own_per_frame %.0f\n", ownTotal / frames
+        }'
 }
 
 # beyond_floor PROGRAM FLOOR: the program's own instructions per frame less
