@@ -62,7 +62,11 @@ count_one() {
 # absolute source paths; system libraries name theirs relative to their
 # build trees, or not at all ("???", among them llvmpipe's compiled code).
 shares() {
-    callgrind_annotate --threshold=100 --show-percs=no --auto=no --inclusive=no "$1" |
+    local out
+    out=$(realpath "$1")
+    # callgrind_annotate shortens the paths below its current folder; from
+    # the build folder, the sources' paths stay whole.
+    (cd "$build" && callgrind_annotate --threshold=100 --show-percs=no --auto=no --inclusive=no "$out") |
         awk -v root="$root/" -v name="$2" -v frames="$3" '
         function area_of(file) {
             if (index(file, root) != 1 || index(file, "/tests/support/frame_stats/")) return ""
@@ -99,11 +103,12 @@ shares() {
 }
 
 # beyond_floor PROGRAM FLOOR: the program's own instructions per frame less
-# its floor's (the floor's own code is the submission loop both share).
+# its floor's (the floor's own code is the submission loop both share);
+# nothing when either was not counted in this run.
 beyond_floor() {
     local mine theirs
-    mine=$(awk '$1 == "own_per_frame" { print $2 }' "$build/callgrind-$1.txt" 2>/dev/null)
-    theirs=$(awk '$1 == "own_per_frame" { print $2 }' "$build/callgrind-$2.txt" 2>/dev/null)
+    mine=$(awk '$1 == "own_per_frame" { print $2 }' "$build/callgrind-$1.txt" 2>/dev/null || true)
+    theirs=$(awk '$1 == "own_per_frame" { print $2 }' "$build/callgrind-$2.txt" 2>/dev/null || true)
     [ -n "$mine" ] && [ -n "$theirs" ] &&
         echo "$1: own code $mine per frame, floor's $theirs, beyond the floor $((mine - theirs))"
     return 0
