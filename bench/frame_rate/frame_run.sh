@@ -1,6 +1,7 @@
-# Shell helpers shared by the frame-cost benchmark and the long run: start a
-# program or the floor with the frame-watching preload, bring it to the point
-# where it renders, read its figures, and end it. Sourced, not run.
+# Shell helpers shared by the frame-cost benchmark and the instruction
+# count (instruction_share.sh): start a program or the floor with the
+# frame-watching preload, bring it to the point where it renders, read its
+# figures, and end it. Sourced, not run.
 #
 # Needs DISPLAY, and $build set to a build folder with the tests' support
 # built (DEMOS_TESTS=ON; targets frame_stats and dismiss_notice).
@@ -58,23 +59,4 @@ stop_watched() {
     local code=0
     wait "$pid" 2>/dev/null || code=$?
     echo "$code"
-}
-
-# Waits up to timeout seconds for the process to end by itself and sets
-# $exit_code to its exit code, or to "hung" after killing it. Not in a
-# subshell: only the shell that started the process can wait for it.
-wait_exit() {
-    local pid=$1 timeout=${2:-10} i
-    exit_code=0
-    for i in $(seq 1 $((timeout * 20))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-        exit_code=hung
-        return
-    fi
-    wait "$pid" 2>/dev/null || exit_code=$?
 }
