@@ -30,8 +30,13 @@ TEST(ConformanceBox, MessageBoxAnswersOkWhenDismissed)
     // A sanitizer preload of ours has no business in a Windows process.
     ChildProcess suite = StartProgram(suiteCommand[0], args, {"LD_PRELOAD="});
     for (int box = 0; box < kBoxes; ++box) {
-        Window window = WaitForWindowNamed(kBoxCaption, 30000);
-        ASSERT_NE(window, 0u) << "box " << box + 1 << " never came\n" << ReadOutput(suite);
+        // The box just dismissed is unmapped some time before its window is
+        // destroyed, and has the same caption: wait for one that is shown.
+        Window window = 0;
+        WaitUntil([&] { return (window = FindWindowNamed(kBoxCaption)) != 0 && IsMapped(window); },
+                  30000);
+        ASSERT_TRUE(window != 0 && IsMapped(window))
+            << "box " << box + 1 << " never came\n" << ReadOutput(suite);
         EXPECT_TRUE(PressUntilGone(window, XK_Return)) << "box " << box + 1 << " stayed";
     }
     ChildExit end = WaitForExit(suite, 30000);
