@@ -29,24 +29,11 @@ bool DismissNoticeOn(const PrivateServer& server)
     return end.exited && end.code == 0;
 }
 
-// An Xorg (or, failing that, Xvfb) without GLX for the whole suite; the
-// display helpers talk to it through $DISPLAY.
-class WithoutGlx : public ::testing::TestWithParam<const Program*> {
+class WithoutGlx : public WithoutGlxSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = StartPrivateServer(false, true);
-        if (server.pid > 0) {
-            UseAsTestDisplay(server);
-        }
-    }
-    static void TearDownTestSuite() { StopPrivateServer(server); }
     void TearDown() override { EndIfRunning(watched); }
-    static PrivateServer server;
     WatchedProgram watched;
 };
-
-PrivateServer WithoutGlx::server;
 
 } // namespace
 

@@ -229,3 +229,18 @@ void RemoveTree(const std::string& path)
         [](const char* name, const struct stat*, int, FTW*) { return std::remove(name); }, 16,
         FTW_DEPTH | FTW_PHYS);
 }
+
+PrivateServer WithoutGlxSuite::server;
+
+void WithoutGlxSuite::SetUpTestSuite()
+{
+    server = StartPrivateServer(false, true);
+    if (server.pid > 0) {
+        UseAsTestDisplay(server);
+    }
+}
+
+void WithoutGlxSuite::TearDownTestSuite()
+{
+    StopPrivateServer(server);
+}

@@ -7,6 +7,8 @@
 #include "child_process.h"
 #include "demo_programs.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -72,3 +74,13 @@ void UseAsTestDisplay(const PrivateServer& server);
 // A fresh empty directory under /tmp, and its removal with all it holds.
 std::string MakeTempDirectory();
 void RemoveTree(const std::string& path);
+
+// A suite whose tests, one per program, run on an Xorg (or, failing that,
+// Xvfb) of the suite's own without GLX, made the tests' display before the
+// display helpers' first use. A test checks server.pid first.
+class WithoutGlxSuite : public ::testing::TestWithParam<const Program*> {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static PrivateServer server;
+};

@@ -17,19 +17,10 @@ namespace {
 
 const int kStartMs = 60000;
 
-class WithoutGlxUnderWine : public ::testing::TestWithParam<const Program*> {
+class WithoutGlxUnderWine : public WithoutGlxSuite {
 protected:
-    // The display helpers talk to $DISPLAY, set here before their first use.
     // The prefix's processes started on the test display are ended first,
     // so that Wine's desktop process starts on this server too.
-    static void SetUpTestSuite()
-    {
-        server = StartPrivateServer(false, true);
-        if (server.pid > 0) {
-            UseAsTestDisplay(server);
-        }
-    }
-    static void TearDownTestSuite() { StopPrivateServer(server); }
     void SetUp() override
     {
         RequireWine();
@@ -41,11 +32,8 @@ protected:
         std::remove(child.outputPath.c_str());
         EndWineProcesses();
     }
-    static PrivateServer server;
     ChildProcess child;
 };
-
-PrivateServer WithoutGlxUnderWine::server;
 
 } // namespace
 
