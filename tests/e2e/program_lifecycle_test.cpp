@@ -19,18 +19,11 @@ namespace {
 const char kWindowTitle[] = "Brannok";
 const ScreenSize kDesktop = {1280, 1024};
 
-bool ScreenIs(ScreenSize size)
-{
-    ScreenSize now = CurrentScreenMode();
-    return now.width == size.width && now.height == size.height;
-}
+const int kModeChangeMs = 5000;
 
 void ExpectScreenBecomes(ScreenSize size)
 {
-    if (ScreenModeCheckable()) {
-        EXPECT_TRUE(WaitUntil([&] { return ScreenIs(size); }, 5000))
-            << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
-    }
+    ::ExpectScreenBecomes(size, kModeChangeMs);
 }
 
 // Waits for the notice, checks that nothing else has happened yet, and
@@ -41,7 +34,7 @@ void CheckAndDismissNotice(unsigned long key)
     ASSERT_NE(box, 0u) << "no start-up notice";
     EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
     if (ScreenModeCheckable()) {
-        EXPECT_TRUE(ScreenIs(kDesktop)) << "the display must not switch before the notice";
+        EXPECT_TRUE(ScreenModeIs(kDesktop)) << "the display must not switch before the notice";
     }
     EXPECT_TRUE(PressUntilGone(box, key)) << "the notice did not go away";
 }
@@ -66,13 +59,7 @@ Window StartRendering(const Program& program, ChildProcess& child,
 
 void ExpectWindowCoversTheScreen(Window window)
 {
-    WindowGeometry geometry = GeometryOf(window);
-    EXPECT_EQ(geometry.x, 0);
-    EXPECT_EQ(geometry.y, 0);
-    EXPECT_EQ(geometry.width, 800);
-    EXPECT_EQ(geometry.height, 600);
-    EXPECT_TRUE(IsBorderless(window));
-    ExpectScreenBecomes({800, 600});
+    ::ExpectWindowCoversTheScreen(window, {800, 600}, kModeChangeMs);
 }
 
 void ExpectNormalQuit(ChildProcess& child)
@@ -209,7 +196,7 @@ TEST(StartupNotice, SignalWhileTheNoticeIsUpEndsTheProcessAtOnce)
             << "the box must not outlive the program";
         EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u);
         if (ScreenModeCheckable()) {
-            EXPECT_TRUE(ScreenIs(kDesktop));
+            EXPECT_TRUE(ScreenModeIs(kDesktop));
         }
     }
 }

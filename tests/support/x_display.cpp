@@ -86,6 +86,25 @@ bool ScreenModeIs(ScreenSize size)
     return now.width == size.width && now.height == size.height;
 }
 
+void ExpectScreenBecomes(ScreenSize size, int timeoutMs)
+{
+    if (ScreenModeCheckable()) {
+        EXPECT_TRUE(WaitUntil([&] { return ScreenModeIs(size); }, timeoutMs))
+            << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
+    }
+}
+
+void ExpectWindowCoversTheScreen(Window window, ScreenSize mode, int timeoutMs)
+{
+    WindowGeometry geometry = GeometryOf(window);
+    EXPECT_EQ(geometry.x, 0);
+    EXPECT_EQ(geometry.y, 0);
+    EXPECT_EQ(geometry.width, mode.width);
+    EXPECT_EQ(geometry.height, mode.height);
+    EXPECT_TRUE(IsBorderless(window));
+    ExpectScreenBecomes(mode, timeoutMs);
+}
+
 bool SetScreenMode(ScreenSize size)
 {
     Display* display = TestDisplay();

@@ -31,6 +31,10 @@ ScreenSize CurrentScreenMode();
 // Whether the current mode has this size.
 bool ScreenModeIs(ScreenSize size);
 
+// Expects the screen to show this mode within timeoutMs; on a display that
+// cannot switch, the test is marked skipped instead (ScreenModeCheckable).
+void ExpectScreenBecomes(ScreenSize size, int timeoutMs);
+
 // Switches the screen to a mode of this size, as a user's display settings
 // would; the clean-up after a program killed before it could restore the
 // mode itself. Returns whether the screen has that size now.
@@ -54,6 +58,11 @@ WindowGeometry GeometryOf(Window window);
 // True when the window has no X border and asks the window manager for no
 // decorations.
 bool IsBorderless(Window window);
+
+// Expects a window covering the screen in the given mode: at the top-left
+// corner, of the mode's size, borderless, with the screen showing that mode
+// within timeoutMs.
+void ExpectWindowCoversTheScreen(Window window, ScreenSize mode, int timeoutMs);
 
 // Presses and releases the key that types keysym, with Shift and/or Control
 // held when asked, as XTest input (the way a keyboard would).

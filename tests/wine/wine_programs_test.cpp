@@ -66,10 +66,7 @@ std::string NoticeTextAsShown()
 
 void ExpectScreenBecomes(ScreenSize size)
 {
-    if (ScreenModeCheckable()) {
-        EXPECT_TRUE(WaitUntil([&] { return ScreenModeIs(size); }, kChangeMs))
-            << "screen is " << CurrentScreenMode().width << "x" << CurrentScreenMode().height;
-    }
+    ::ExpectScreenBecomes(size, kChangeMs);
 }
 
 // The notice is up alone: no program window on either side yet, and the
@@ -125,13 +122,7 @@ Window StartToWindow(const Program& program, ChildProcess& child,
 
 void ExpectTheProgramsWindow(Window window)
 {
-    WindowGeometry geometry = GeometryOf(window);
-    EXPECT_EQ(geometry.x, 0);
-    EXPECT_EQ(geometry.y, 0);
-    EXPECT_EQ(geometry.width, 800);
-    EXPECT_EQ(geometry.height, 600);
-    EXPECT_TRUE(IsBorderless(window));
-    ExpectScreenBecomes(kProgramMode);
+    ExpectWindowCoversTheScreen(window, kProgramMode, kChangeMs);
 
     std::vector<ProbedWindow> windows = ProbeWindows(kWindowTitle);
     ASSERT_EQ(windows.size(), 1u) << "one window titled " << kWindowTitle;
