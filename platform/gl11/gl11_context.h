@@ -1,0 +1,32 @@
+// The browser's rendering context for our OpenGL 1.1 subset: a WebGL 1
+// context on a page canvas, through which the subset's primitives are drawn.
+// The web backend of the Win32 layer calls these from its pixel-format,
+// context and buffer-swap operations; the programs never see them.
+//
+// What the caller may rely on:
+// - One context at a time, on the one thread that calls OpenGL.
+// - Every OpenGL call made while no context is current changes nothing
+//   (as OpenGL without a current context), and the first such drawing call
+//   says so once on the console.
+#pragma once
+
+// Creates a WebGL 1 context on the canvas chosen by the CSS selector (for
+// the programs "#canvas"): no antialiasing, no alpha, a depth buffer, and a
+// drawing buffer preserved between frames. The subset's state is set to
+// OpenGL's initial values (identity matrices, lighting off, black clear
+// colour, the viewport covering the canvas's whole drawing buffer, 800 x 600
+// for the programs). A second call replaces the first context. False on
+// failure, with the reason on the console; nothing is then current.
+bool CreateGl11Context(const char* canvasSelector);
+
+// Makes the created context current. False, with the reason on the console,
+// when there is none or the browser refuses.
+bool MakeGl11ContextCurrent();
+
+// Ends a frame: everything drawn so far is handed to the browser, which
+// shows it when control returns to it. Safe to call without a context.
+void PresentGl11Frame();
+
+// Releases the context; drawing calls change nothing afterwards. Safe to
+// repeat, and without a context.
+void DestroyGl11Context();
