@@ -1,0 +1,222 @@
+// A preload that saves one frame of a program as the program drew it, and
+// types characters into it at chosen frames, without any change to the
+// program. It wraps SDL_GL_SwapWindow:
+//
+//   DEMOS_CAPTURE_FRAME=N        the frame to save (counted from 1)
+//   DEMOS_CAPTURE_PPM=/tmp/f.ppm where to save it: the back buffer read just
+//                                before the N-th swap, as a binary PPM (top
+//                                row first), written whole under a temporary
+//                                name and then renamed into place
+//   DEMOS_CAPTURE_KEYS=1:qq,5:w  optional: after the swap of frame 1 the
+//                                characters q and q, after frame 5 w, as
+//                                text input, so the program takes them
+//                                before its next frame
+//
+// After the N-th swap it presses Escape, so the program ends by its own
+// way out (and gives the display its mode back). Failures are reported on
+// standard error and leave no picture behind.
+#include <SDL.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The few OpenGL names the read-back needs.
+typedef unsigned int GLenum;
+typedef int GLint;
+typedef int GLsizei;
+constexpr GLenum kGlBack = 0x0405;
+constexpr GLenum kGlPackAlignment = 0x0D05;
+constexpr GLenum kGlRgb = 0x1907;
+constexpr GLenum kGlUnsignedByte = 0x1401;
+constexpr GLenum kGlViewport = 0x0BA2;
+
+// The settings are read by a constructor that may run before this file's
+// C++ objects are constructed, so they live in plain arrays.
+constexpr int kMaxKeySteps = 16;
+constexpr std::size_t kMaxCharacters = 16;
+
+struct KeyStep {
+    unsigned long long frame;
+    char characters[kMaxCharacters + 1];
+};
+
+unsigned long long frames = 0;
+unsigned long long captureFrame = 0;
+char capturePath[4096];
+KeyStep keySteps[kMaxKeySteps];
+int keyStepCount = 0;
+
+template <typename Function>
+Function Find(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+template <typename Function>
+Function FindGl(const char* name)
+{
+    static auto getProcAddress = Find<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+    return getProcAddress ? reinterpret_cast<Function>(getProcAddress(name)) : nullptr;
+}
+
+// "1:qq,5:w" into its steps; false on anything else.
+bool ParseKeySteps(const char* text)
+{
+    while (*text) {
+        char* end = nullptr;
+        unsigned long long frame = std::strtoull(text, &end, 10);
+        if (end == text || *end != ':') {
+            return false;
+        }
+        text = end + 1;
+        std::size_t length = std::strcspn(text, ",");
+        if (keyStepCount == kMaxKeySteps || length > kMaxCharacters) {
+            return false;
+        }
+        KeyStep& step = keySteps[keyStepCount++];
+        step.frame = frame;
+        std::memcpy(step.characters, text, length);
+        step.characters[length] = '\0';
+        text += length;
+        if (*text == ',') {
+            ++text;
+        }
+    }
+    return true;
+}
+
+__attribute__((constructor)) void ReadSettings()
+{
+    if (!Find<void*>("SDL_GL_SwapWindow")) {
+        return; // not the program (a launcher on the way to it)
+    }
+    const char* frame = std::getenv("DEMOS_CAPTURE_FRAME");
+    const char* path = std::getenv("DEMOS_CAPTURE_PPM");
+    const char* keys = std::getenv("DEMOS_CAPTURE_KEYS");
+    if (frame && path) {
+        if (std::strlen(path) + sizeof(".partial") > sizeof(capturePath)) {
+            std::fprintf(stderr, "frame_capture: the path %s is too long\n", path);
+        } else {
+            captureFrame = std::strtoull(frame, nullptr, 10);
+            std::strcpy(capturePath, path);
+        }
+    }
+    if (keys && !ParseKeySteps(keys)) {
+        std::fprintf(stderr, "frame_capture: cannot read DEMOS_CAPTURE_KEYS=%s\n", keys);
+        keyStepCount = 0;
+    }
+    // The program's own children (a message box helper) inherit the
+    // environment: only the first process takes the settings.
+    unsetenv("DEMOS_CAPTURE_FRAME");
+    unsetenv("DEMOS_CAPTURE_PPM");
+    unsetenv("DEMOS_CAPTURE_KEYS");
+}
+
+bool SaveBackBuffer()
+{
+    auto getIntegerv = FindGl<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    auto readBuffer = FindGl<void (*)(GLenum)>("glReadBuffer");
+    auto pixelStorei = FindGl<void (*)(GLenum, GLint)>("glPixelStorei");
+    auto readPixels =
+        FindGl<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+    if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
+        std::fprintf(stderr, "frame_capture: no OpenGL read-back calls\n");
+        return false;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    getIntegerv(kGlViewport, viewport);
+    int width = viewport[2];
+    int height = viewport[3];
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "frame_capture: empty viewport\n");
+        return false;
+    }
+    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 3);
+    readBuffer(kGlBack);
+    pixelStorei(kGlPackAlignment, 1);
+    readPixels(0, 0, width, height, kGlRgb, kGlUnsignedByte, rows.data());
+
+    char partial[sizeof(capturePath) + sizeof(".partial")];
+    std::snprintf(partial, sizeof(partial), "%s.partial", capturePath);
+    FILE* file = std::fopen(partial, "wb");
+    if (!file) {
+        std::fprintf(stderr, "frame_capture: cannot write %s\n", partial);
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    // OpenGL's rows run bottom up.
+    bool written = true;
+    std::size_t stride = static_cast<std::size_t>(width) * 3;
+    for (int y = height - 1; y >= 0 && written; --y) {
+        written = std::fwrite(rows.data() + y * stride, 1, stride, file) == stride;
+    }
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(partial, capturePath) != 0) {
+        std::fprintf(stderr, "frame_capture: cannot write %s\n", capturePath);
+        std::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+void Push(SDL_Event* event)
+{
+    static auto push = Find<int (*)(SDL_Event*)>("SDL_PushEvent");
+    if (!push || push(event) < 1) {
+        std::fprintf(stderr, "frame_capture: cannot queue an event\n");
+    }
+}
+
+void TypeText(Uint32 windowId, const char* characters)
+{
+    for (const char* c = characters; *c; ++c) {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof(event));
+        event.text.type = SDL_TEXTINPUT;
+        event.text.windowID = windowId;
+        event.text.text[0] = *c;
+        Push(&event);
+    }
+}
+
+void PressEscape(Uint32 windowId)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof(event));
+    event.key.type = SDL_KEYDOWN;
+    event.key.windowID = windowId;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    Push(&event);
+}
+
+} // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
+{
+    static auto real = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    static auto windowIdOf = Find<Uint32 (*)(SDL_Window*)>("SDL_GetWindowID");
+    ++frames;
+    bool capture = captureFrame != 0 && frames == captureFrame;
+    if (capture) {
+        SaveBackBuffer();
+    }
+    real(window);
+    Uint32 windowId = windowIdOf ? windowIdOf(window) : 0;
+    for (int i = 0; i < keyStepCount; ++i) {
+        if (keySteps[i].frame == frames) {
+            TypeText(windowId, keySteps[i].characters);
+        }
+    }
+    if (capture) {
+        PressEscape(windowId);
+    }
+}
