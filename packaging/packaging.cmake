@@ -1,0 +1,56 @@
+# What `cmake --install` puts where, and the Debian package cpack makes of
+# it (scripts/release.sh). The version is the project's, set once in the
+# top-level CMakeLists.txt; the programs themselves never show it.
+include(GNUInstallDirs)
+
+set(DEMOS_PACKAGE_NAME quorvane-ylvento)
+set(DEMOS_MAINTAINER "The quorvane and ylvento developers <maintainers@quorvane-ylvento.org>")
+set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
+set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+
+# Debian keeps man pages and changelogs compressed with gzip -9n (no name,
+# no time stamp, so the same text always gives the same bytes).
+function(demos_gzip_file source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" gzip ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(compressed "")
+foreach(program quorvane ylvento)
+  configure_file(${packaging_dir}/man/${program}.6 ${packaging_out}/${program}.6 @ONLY)
+  demos_gzip_file(${packaging_out}/${program}.6 ${packaging_out}/${program}.6.gz)
+  list(APPEND compressed ${packaging_out}/${program}.6.gz)
+  install(FILES ${packaging_out}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${packaging_dir}/desktop/${program}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
+configure_file(${packaging_dir}/debian/changelog.in ${packaging_out}/changelog @ONLY)
+demos_gzip_file(${packaging_out}/changelog ${packaging_out}/changelog.gz)
+list(APPEND compressed ${packaging_out}/changelog.gz)
+add_custom_target(packaging_files ALL DEPENDS ${compressed})
+
+install(TARGETS quorvane ylvento RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${DEMOS_PACKAGE_NAME})
+install(FILES ${packaging_dir}/debian/copyright ${packaging_out}/changelog.gz DESTINATION ${doc_dir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${DEMOS_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${DEMOS_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The runtime dependencies are read off the programs by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"two full-screen OpenGL demos: a drifting swarm and a fly-through
+quorvane shows an information box, then a slowly turning swarm of 10,000
+coloured points that drift to random destinations. ylvento flies a chase
+camera through a fixed cloud of 10,000 coloured points, drawn as points, a
+line strip or a triangle strip, and plays its soundtrack when it finds it.
+Both switch the display to 800x600 and run until Escape.")
+include(CPack)
