@@ -1,0 +1,404 @@
+// The page around one program: it loads <program>.js, feeds the program its
+// input, shows its message boxes, asks for full screen, fetches and plays
+// its sounds, paces its frames by the browser's animation frames, and keeps
+// window.demoPage up to date for whoever watches the page.
+//
+// The query string ?frames=N holds the program after its N-th frame: no
+// frame follows, the canvas keeps that one, and input is no longer taken.
+(function() {
+  'use strict';
+
+  var program = document.currentScript.dataset.program;
+  var screen = document.getElementById('screen');
+  var canvas = document.getElementById('canvas');
+  var statusLine = document.getElementById('status');
+  var box = document.getElementById('message-box');
+
+  var demoPage = {
+    frames: 0,
+    exitCode: null,
+    fullscreen: false,
+    sound: { requests: [], playing: false, lastResult: null },
+  };
+  window.demoPage = demoPage;
+
+  // --- Holding at a frame ---
+  var holdAt = null;
+  var framesParameter = new URLSearchParams(location.search).get('frames');
+  if (framesParameter !== null && /^[0-9]+$/.test(framesParameter)) {
+    holdAt = Number(framesParameter);
+  }
+  var held = false;
+  var ended = false;
+
+  function setStatus(text) {
+    statusLine.textContent = text;
+  }
+
+  // --- Input, taken by the program whenever it looks at its queue ---
+  var kCharacter = 1;
+  var kControlKey = 2;
+  var kPointer = 3;
+  var pendingInput = [];
+  var inputWaiter = null;
+
+  function takingInput() {
+    return !held && !ended && !box.open;
+  }
+
+  function queueInput(kind, a, b) {
+    pendingInput.push({ kind: kind, a: a, b: b });
+    if (inputWaiter) {
+      var wake = inputWaiter;
+      inputWaiter = null;
+      setTimeout(wake, 0);
+    }
+  }
+
+  var controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+
+  // What a key press gives the program: a control key, a typed character
+  // (Ctrl with a letter as its control code, AltGr text as text), or
+  // nothing (other named keys, Alt and Meta shortcuts).
+  function inputOfKey(event) {
+    if (event.isComposing || event.metaKey) {
+      return null;
+    }
+    if (Object.prototype.hasOwnProperty.call(controlKeys, event.key)) {
+      return { kind: kControlKey, a: controlKeys[event.key], b: 0 };
+    }
+    if (Array.from(event.key).length !== 1) {
+      return null;
+    }
+    var altGr = event.ctrlKey && event.altKey;
+    if (event.altKey && !altGr) {
+      return null;
+    }
+    var control = event.ctrlKey && !altGr;
+    if (control && !/^[A-Za-z]$/.test(event.key)) {
+      return null;
+    }
+    return { kind: kCharacter, a: event.key.codePointAt(0), b: control ? 1 : 0 };
+  }
+
+  document.addEventListener('keydown', function(event) {
+    if (!takingInput()) {
+      return;
+    }
+    var input = inputOfKey(event);
+    if (!input) {
+      return;
+    }
+    var escape = input.kind === kControlKey && input.a === 27;
+    if (escape && document.fullscreenElement && !escapeLocked) {
+      // The browser takes this one to leave full screen; the next quits.
+      return;
+    }
+    if (!escape) {
+      userGesture();
+    }
+    if (!event.ctrlKey) {
+      event.preventDefault();
+    }
+    queueInput(input.kind, input.a, input.b);
+  });
+
+  // Pointer positions in canvas pixels, also when full screen scales the
+  // canvas (kept in shape, centred).
+  canvas.addEventListener('mousemove', function(event) {
+    if (!takingInput()) {
+      return;
+    }
+    var rect = canvas.getBoundingClientRect();
+    var scale = Math.min(rect.width / canvas.width, rect.height / canvas.height);
+    var left = rect.left + (rect.width - canvas.width * scale) / 2;
+    var top = rect.top + (rect.height - canvas.height * scale) / 2;
+    queueInput(kPointer, Math.floor((event.clientX - left) / scale),
+               Math.floor((event.clientY - top) / scale));
+  });
+
+  canvas.addEventListener('click', function() {
+    if (takingInput()) {
+      userGesture();
+    }
+  });
+
+  // --- Full screen ---
+  // Wished from the program's display switch until its restore; a browser
+  // grants it only in answer to a key press or a click, so a refused
+  // request is made again on the next one, unless the user has left full
+  // screen.
+  var fullScreenWanted = false;
+  var userLeftFullScreen = false;
+  var escapeLocked = false;
+
+  function tryFullScreen() {
+    if (!fullScreenWanted || userLeftFullScreen || document.fullscreenElement ||
+        !screen.requestFullscreen) {
+      return;
+    }
+    screen.requestFullscreen().catch(function() {
+      // Refused without a user gesture: asked again at the next one.
+    });
+  }
+
+  function leaveFullScreen() {
+    if (navigator.keyboard && navigator.keyboard.unlock) {
+      navigator.keyboard.unlock();
+    }
+    escapeLocked = false;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function(reason) {
+        console.error(program + ': leaving full screen failed: ' + reason);
+      });
+    }
+  }
+
+  // Where the browser lets a page keep Escape in full screen, the program
+  // gets it; elsewhere the browser uses it to leave full screen.
+  function lockEscape() {
+    if (!navigator.keyboard || !navigator.keyboard.lock) {
+      return;
+    }
+    navigator.keyboard.lock(['Escape']).then(function() {
+      escapeLocked = Boolean(document.fullscreenElement);
+    }, function() {
+      escapeLocked = false;
+    });
+  }
+
+  document.addEventListener('fullscreenchange', function() {
+    demoPage.fullscreen = document.fullscreenElement === screen;
+    if (demoPage.fullscreen) {
+      lockEscape();
+    } else {
+      escapeLocked = false;
+      if (fullScreenWanted) {
+        userLeftFullScreen = true;
+      }
+    }
+  });
+
+  function userGesture() {
+    resumeAudio();
+    tryFullScreen();
+  }
+
+  // --- Sound ---
+  var audio = null;
+  var audioUnavailable = false;
+  var sounds = new Map(); // address -> { code, buffer, promise }
+  var current = null;     // { address, playing }
+  var kSoundDecoded = 0;
+  var kSoundNotFound = 1;
+  var kSoundInvalid = 2;
+
+  function audioContext() {
+    if (audio || audioUnavailable) {
+      return audio;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    try {
+      audio = Context ? new Context() : null;
+    } catch (error) {
+      console.error(program + ': no sound output: ' + error);
+      audio = null;
+    }
+    audioUnavailable = !audio;
+    return audio;
+  }
+
+  function resumeAudio() {
+    if (audio && audio.state === 'suspended') {
+      audio.resume();
+    }
+  }
+
+  // The address of a file name relative to the page, each name of the path
+  // taken literally; null for one that leads to another origin.
+  function addressOf(name) {
+    var path = name.split('/').map(encodeURIComponent).join('/');
+    var url = new URL(path, document.baseURI);
+    return url.origin === location.origin ? url.href : null;
+  }
+
+  function isRiffWave(bytes) {
+    var view = new Uint8Array(bytes);
+    var text = function(at) { return String.fromCharCode.apply(null, view.subarray(at, at + 4)); };
+    return view.length >= 12 && text(0) === 'RIFF' && text(8) === 'WAVE';
+  }
+
+  function decode(record, bytes) {
+    if (!isRiffWave(bytes)) {
+      return kSoundInvalid;
+    }
+    var context = audioContext();
+    if (!context) {
+      // Found, but nothing can judge or play it: the start says so.
+      return kSoundDecoded;
+    }
+    return context.decodeAudioData(bytes).then(function(buffer) {
+      if (buffer.length < 1) {
+        return kSoundInvalid;
+      }
+      record.buffer = buffer;
+      return kSoundDecoded;
+    }, function() {
+      return kSoundInvalid;
+    });
+  }
+
+  function fetchSound(address) {
+    var record = { code: null, buffer: null, promise: null };
+    demoPage.sound.requests.push(address);
+    record.promise = fetch(address).then(function(response) {
+      if (!response.ok) {
+        return kSoundNotFound;
+      }
+      return response.arrayBuffer().then(function(bytes) { return decode(record, bytes); });
+    }, function() {
+      return kSoundNotFound;
+    }).then(function(code) {
+      record.code = code;
+      return code;
+    });
+    sounds.set(address, record);
+    return record;
+  }
+
+  function knownSound(name) {
+    var address = addressOf(name);
+    if (address === null) {
+      return kSoundNotFound;
+    }
+    var record = sounds.get(address);
+    return record && record.code !== null ? record.code : null;
+  }
+
+  function loadSound(name) {
+    var address = addressOf(name);
+    if (address === null) {
+      return Promise.resolve(kSoundNotFound);
+    }
+    var record = sounds.get(address) || fetchSound(address);
+    return record.promise;
+  }
+
+  function soundPlaying(name) {
+    return current !== null && current.playing && current.address === addressOf(name);
+  }
+
+  function startSound(name) {
+    var address = addressOf(name);
+    var record = address === null ? null : sounds.get(address);
+    var context = audioContext();
+    if (!context || !record || !record.buffer) {
+      return false;
+    }
+    var source = context.createBufferSource();
+    source.buffer = record.buffer;
+    source.connect(context.destination);
+    var playing = { address: address, playing: true, source: source };
+    source.onended = function() {
+      playing.playing = false;
+      if (current === playing) {
+        demoPage.sound.playing = false;
+      }
+    };
+    source.start();
+    current = playing;
+    demoPage.sound.playing = true;
+    return true;
+  }
+
+  function stopSound() {
+    if (current && current.playing) {
+      current.source.stop();
+    }
+    current = null;
+    demoPage.sound.playing = false;
+  }
+
+  // --- Frames, boxes and the end ---
+  function presentFrame(wake) {
+    demoPage.frames += 1;
+    if (holdAt !== null && demoPage.frames >= holdAt) {
+      held = true;
+      setStatus(program + ' is held at frame ' + demoPage.frames);
+      return;
+    }
+    requestAnimationFrame(function() { wake(); });
+  }
+
+  function showMessageBox(caption, text, icon, wake) {
+    box.querySelector('.caption').textContent = caption;
+    box.querySelector('.icon').textContent = icon;
+    box.querySelector('.text').textContent = text;
+    box.dataset.icon = icon;
+    box.addEventListener('close', function() { wake(); }, { once: true });
+    box.showModal();
+    box.querySelector('button').focus();
+  }
+
+  function programEnded(exitCode) {
+    ended = true;
+    fullScreenWanted = false;
+    leaveFullScreen();
+    stopSound();
+    pendingInput = [];
+    demoPage.exitCode = exitCode;
+    setStatus(program + ' ended with exit code ' + exitCode);
+  }
+
+  function programFailed(reason) {
+    ended = true;
+    fullScreenWanted = false;
+    leaveFullScreen();
+    stopSound();
+    setStatus(program + ' failed: ' + reason);
+  }
+
+  window.webPage = {
+    nextInput: function() {
+      return takingInput() ? pendingInput.shift() || null : null;
+    },
+    waitForInput: function(wake) {
+      // Held or ended, the wait never ends.
+      if (takingInput()) {
+        inputWaiter = wake;
+      }
+    },
+    presentFrame: presentFrame,
+    showMessageBox: showMessageBox,
+    requestFullScreen: function(wanted) {
+      fullScreenWanted = wanted;
+      if (wanted) {
+        userLeftFullScreen = false;
+        tryFullScreen();
+      } else {
+        leaveFullScreen();
+      }
+    },
+    knownSound: knownSound,
+    loadSound: loadSound,
+    soundPlaying: soundPlaying,
+    startSound: startSound,
+    noteMediaResult: function(result) {
+      demoPage.sound.lastResult = result;
+    },
+    programEnded: programEnded,
+  };
+
+  window.Module = {
+    canvas: canvas,
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.error(text); },
+    onRuntimeInitialized: function() { setStatus(program + ' is running'); },
+    onAbort: function(reason) { programFailed(String(reason)); },
+  };
+
+  var code = document.createElement('script');
+  code.src = program + '.js';
+  code.onerror = function() { programFailed(program + '.js could not be loaded'); };
+  document.body.appendChild(code);
+})();

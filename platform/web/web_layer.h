@@ -1,0 +1,82 @@
+// What the files of the browser backend share, bottom up: the page's side
+// (web_layer.js), the handle tables, the message queue, the window. Nothing
+// outside this folder includes it: the shell sees only win32.h.
+#pragma once
+
+#include "win32.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// --- The page's side (web_layer.js) ---
+// Plain calls into the page, and the four that wait for it (the program's
+// stack is put aside while the browser runs, and resumes where it was).
+extern "C" {
+// The next input event the page queued, or 0 when none is left: kind 1 is a
+// character (*a a Unicode code point, *b 1 with Ctrl alone held), kind 2 a
+// key without text (*a: 13 Enter, 27 Escape, 8 Backspace, 9 Tab), kind 3 a
+// pointer move (*a, *b in canvas pixels), kind 4 a close request.
+int web_next_input(int* a, int* b);
+// Waits until the page has queued an input event (never, once the program
+// is held).
+void web_wait_for_input(void);
+// Counts the frame, then waits for the browser's next animation frame; never
+// returns after the frame the page was asked to hold at.
+void web_present_frame(void);
+// The page's modal box, UTF-8 texts and an icon word; returns when dismissed.
+void web_show_message_box(const char* caption, const char* text, const char* icon);
+// Full screen wished (1) or given up (0).
+void web_request_full_screen(int wanted);
+// Waits for the first fetch and decode of a sound by its address relative to
+// the page (nothing to wait for when it is known): 0 decoded, 1 not found, 2
+// not a playable WAV.
+int web_load_sound(const char* url);
+// 1 when the sound at that address is playing.
+int web_sound_playing(const char* url);
+// Starts the decoded sound from its beginning: 0 started, 1 no sound output.
+int web_start_sound(const char* url);
+// The answer of the last media command, for the page's record.
+void web_note_media_result(unsigned result);
+// WinMain returned that code.
+void web_program_ended(int exitCode);
+}
+
+// --- Handles (handles.cpp) ---
+// A handle packs a kind, a generation and a slot, so null, stale and
+// foreign handles are told apart from live ones.
+enum WebHandleKind : unsigned {
+    kWebInstance = 1,
+    kWebWindow = 2,
+    kWebDeviceContext = 3,
+    kWebRenderContext = 4,
+    kWebCursor = 5,
+};
+
+std::uintptr_t EncodeWebHandle(WebHandleKind kind, unsigned generation, int slot);
+// The slot a live-looking handle of that kind names (generation in
+// *generation), or -1.
+int DecodeWebHandle(const void* handle, WebHandleKind kind, unsigned* generation);
+// A new generation, never 0.
+unsigned NextWebGeneration();
+
+// --- The window (window.cpp) ---
+// The page has one canvas, so there is one window at a time.
+struct WebWindow {
+    bool inUse;
+    unsigned generation;
+    WNDPROC procedure;
+    bool shown;
+    bool hasPixelFormat;
+    unsigned deviceContextGeneration; // 0 until the first GetDC
+};
+
+// The live window a handle names, or null.
+WebWindow* FindWebWindow(HWND window);
+// The live window whose device context this is, or null.
+WebWindow* WindowOfDeviceContext(HDC deviceContext);
+HWND HandleOfWebWindow();
+// The live window's handle, or null when there is none.
+HWND LiveWebWindow();
+
+// --- Message queue (message_queue.cpp) ---
+bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
