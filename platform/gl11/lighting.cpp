@@ -1,0 +1,426 @@
+// Fixed-function lighting on the CPU: the lights, the two materials, the
+// light model, colour tracking, and the lit colour of one vertex.
+#include "gl11_state.h"
+
+#include <cmath>
+
+namespace {
+
+const int kLightCount = 8;
+
+struct Light {
+    bool enabled;
+    double ambient[4];
+    double diffuse[4];
+    double specular[4];
+    double position[4];       // eye coordinates
+    double spotDirection[3];  // eye coordinates
+    double spotExponent;
+    double spotCutoff;        // degrees; 180 means no spot
+    double attenuation[3];    // constant, linear, quadratic
+};
+
+struct Material {
+    double ambient[4];
+    double diffuse[4];
+    double specular[4];
+    double emission[4];
+    double shininess;
+};
+
+// OpenGL's initial values: light 0 is white, the others dark.
+const Light kFirstLight = {false, {0.0, 0.0, 0.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {1.0, 1.0, 1.0, 1.0},
+                           {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
+const Light kOtherLight = {false, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0},
+                           {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
+const Material kMaterial = {{0.2, 0.2, 0.2, 1.0}, {0.8, 0.8, 0.8, 1.0}, {0.0, 0.0, 0.0, 1.0},
+                            {0.0, 0.0, 0.0, 1.0}, 0.0};
+const double kModelAmbient[4] = {0.2, 0.2, 0.2, 1.0};
+
+Light lights[kLightCount] = {kFirstLight, kOtherLight, kOtherLight, kOtherLight,
+                             kOtherLight, kOtherLight, kOtherLight, kOtherLight};
+Material materials[2] = {kMaterial, kMaterial};  // front, back
+double modelAmbient[4] = {kModelAmbient[0], kModelAmbient[1], kModelAmbient[2], kModelAmbient[3]};
+bool twoSided = false;
+bool lightingOn = false;
+bool colourTracking = false;
+
+void Set4(double out[4], double a, double b, double c, double d)
+{
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+}
+
+Light* LightOf(GLenum light)
+{
+    if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLightCount) {
+        return nullptr;
+    }
+    return &lights[light - GL_LIGHT0];
+}
+
+double Dot3(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void Normalize3(double v[3])
+{
+    double length = std::sqrt(Dot3(v, v));
+    if (length != 0.0) {
+        v[0] /= length;
+        v[1] /= length;
+        v[2] /= length;
+    }
+}
+
+// The count of values each light parameter takes.
+int LightParameterCount(GLenum pname)
+{
+    switch (pname) {
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION:
+        return 4;
+    case GL_SPOT_DIRECTION:
+        return 3;
+    case GL_SPOT_EXPONENT:
+    case GL_SPOT_CUTOFF:
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool ValidLightValue(GLenum pname, double value)
+{
+    switch (pname) {
+    case GL_SPOT_EXPONENT:
+        return value >= 0.0 && value <= 128.0;
+    case GL_SPOT_CUTOFF:
+        return (value >= 0.0 && value <= 90.0) || value == 180.0;
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION:
+        return value >= 0.0;
+    default:
+        return true;
+    }
+}
+
+void SetLightParameter(Light& light, GLenum pname, const GLfloat* params)
+{
+    const double* m = Gl11ModelView();
+    switch (pname) {
+    case GL_AMBIENT: Set4(light.ambient, params[0], params[1], params[2], params[3]); break;
+    case GL_DIFFUSE: Set4(light.diffuse, params[0], params[1], params[2], params[3]); break;
+    case GL_SPECULAR: Set4(light.specular, params[0], params[1], params[2], params[3]); break;
+    case GL_POSITION: {
+        const double object[4] = {params[0], params[1], params[2], params[3]};
+        TransformPoint(m, object, light.position);
+        break;
+    }
+    case GL_SPOT_DIRECTION:
+        // A direction: the upper 3 x 3 of the model-view matrix only.
+        for (int row = 0; row < 3; ++row) {
+            light.spotDirection[row] = m[row] * params[0] + m[4 + row] * params[1] +
+                                       m[8 + row] * params[2];
+        }
+        break;
+    case GL_SPOT_EXPONENT: light.spotExponent = params[0]; break;
+    case GL_SPOT_CUTOFF: light.spotCutoff = params[0]; break;
+    case GL_CONSTANT_ATTENUATION: light.attenuation[0] = params[0]; break;
+    case GL_LINEAR_ATTENUATION: light.attenuation[1] = params[0]; break;
+    case GL_QUADRATIC_ATTENUATION: light.attenuation[2] = params[0]; break;
+    default: break;
+    }
+}
+
+// Which materials a face argument names: bit 0 front, bit 1 back; 0 for an
+// invalid face.
+int FacesOf(GLenum face)
+{
+    switch (face) {
+    case GL_FRONT: return 1;
+    case GL_BACK: return 2;
+    case GL_FRONT_AND_BACK: return 3;
+    default: return 0;
+    }
+}
+
+bool TrackedByColour(GLenum pname)
+{
+    // The default colour-material mode: ambient and diffuse of both faces.
+    return colourTracking &&
+           (pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_AMBIENT_AND_DIFFUSE);
+}
+
+void SetMaterialParameter(Material& material, GLenum pname, const GLfloat* p)
+{
+    switch (pname) {
+    case GL_AMBIENT: Set4(material.ambient, p[0], p[1], p[2], p[3]); break;
+    case GL_DIFFUSE: Set4(material.diffuse, p[0], p[1], p[2], p[3]); break;
+    case GL_SPECULAR: Set4(material.specular, p[0], p[1], p[2], p[3]); break;
+    case GL_EMISSION: Set4(material.emission, p[0], p[1], p[2], p[3]); break;
+    case GL_AMBIENT_AND_DIFFUSE:
+        Set4(material.ambient, p[0], p[1], p[2], p[3]);
+        Set4(material.diffuse, p[0], p[1], p[2], p[3]);
+        break;
+    case GL_SHININESS: material.shininess = p[0]; break;
+    default: break;
+    }
+}
+
+int MaterialParameterCount(GLenum pname)
+{
+    switch (pname) {
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_EMISSION:
+    case GL_AMBIENT_AND_DIFFUSE:
+        return 4;
+    case GL_SHININESS:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void ApplyMaterial(GLenum face, GLenum pname, const GLfloat* params)
+{
+    int faces = FacesOf(face);
+    if (faces == 0 || MaterialParameterCount(pname) == 0) {
+        RecordGl11Error(GL_INVALID_ENUM);
+        return;
+    }
+    if (pname == GL_SHININESS && (params[0] < 0.0f || params[0] > 128.0f)) {
+        RecordGl11Error(GL_INVALID_VALUE);
+        return;
+    }
+    // While tracking is on, the current colour is what these parameters
+    // hold; setting them is overridden, as OpenGL does.
+    if (TrackedByColour(pname)) {
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (faces & (1 << side)) {
+            SetMaterialParameter(materials[side], pname, params);
+        }
+    }
+}
+
+double Clamp01(double value)
+{
+    return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+}
+
+// The spot and distance factors of one light for a vertex, and the unit
+// vector from the vertex to the light.
+double LightFactor(const Light& light, const double eye[4], double toLight[3])
+{
+    double factor = 1.0;
+    if (light.position[3] != 0.0) {
+        for (int i = 0; i < 3; ++i) {
+            toLight[i] = light.position[i] / light.position[3] - eye[i] / eye[3];
+        }
+        double distance = std::sqrt(Dot3(toLight, toLight));
+        double k = light.attenuation[0] + light.attenuation[1] * distance +
+                   light.attenuation[2] * distance * distance;
+        factor = 1.0 / k;
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            toLight[i] = light.position[i];
+        }
+    }
+    Normalize3(toLight);
+    if (light.spotCutoff != 180.0) {
+        double direction[3] = {light.spotDirection[0], light.spotDirection[1],
+                               light.spotDirection[2]};
+        Normalize3(direction);
+        double fromLight[3] = {-toLight[0], -toLight[1], -toLight[2]};
+        double cosine = Dot3(fromLight, direction);
+        if (cosine < std::cos(light.spotCutoff * 3.14159265358979323846 / 180.0)) {
+            return 0.0;
+        }
+        factor *= std::pow(cosine < 0.0 ? 0.0 : cosine, light.spotExponent);
+    }
+    return factor;
+}
+
+} // namespace
+
+void ResetGl11Lighting()
+{
+    for (int i = 0; i < kLightCount; ++i) {
+        lights[i] = i == 0 ? kFirstLight : kOtherLight;
+    }
+    materials[0] = kMaterial;
+    materials[1] = kMaterial;
+    for (int i = 0; i < 4; ++i) {
+        modelAmbient[i] = kModelAmbient[i];
+    }
+    twoSided = false;
+    lightingOn = false;
+    colourTracking = false;
+}
+
+bool EnableLightingCapability(GLenum cap)
+{
+    if (cap == GL_LIGHTING) {
+        lightingOn = true;
+    } else if (cap == GL_COLOR_MATERIAL) {
+        colourTracking = true;
+    } else if (Light* light = LightOf(cap)) {
+        light->enabled = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool LightingEnabled()
+{
+    return lightingOn;
+}
+
+bool TwoSidedLighting()
+{
+    return twoSided;
+}
+
+void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
+{
+    Gl11Call call = MakeGl11Call(kOpLightfv, light, pname);
+    int count = LightParameterCount(pname);
+    for (int i = 0; i < count; ++i) {
+        call.f[i] = params[i];
+    }
+    NoteGl11Call(call);
+    if (RejectInsidePrimitive()) {
+        return;
+    }
+    Light* target = LightOf(light);
+    if (!target || count == 0) {
+        RecordGl11Error(GL_INVALID_ENUM);
+        return;
+    }
+    if (!ValidLightValue(pname, params[0])) {
+        RecordGl11Error(GL_INVALID_VALUE);
+        return;
+    }
+    SetLightParameter(*target, pname, params);
+}
+
+void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
+{
+    Gl11Call call = MakeGl11Call(kOpMaterialfv, face, pname);
+    int count = MaterialParameterCount(pname);
+    for (int i = 0; i < count; ++i) {
+        call.f[i] = params[i];
+    }
+    NoteGl11Call(call);
+    ApplyMaterial(face, pname, params);
+}
+
+void glMaterialf(GLenum face, GLenum pname, GLfloat param)
+{
+    Gl11Call call = MakeGl11Call(kOpMaterialf, face, pname);
+    call.f[0] = param;
+    NoteGl11Call(call);
+    if (pname != GL_SHININESS) {
+        // Only the shininess is a single value.
+        RecordGl11Error(GL_INVALID_ENUM);
+        return;
+    }
+    ApplyMaterial(face, pname, &param);
+}
+
+void glLightModeli(GLenum pname, GLint param)
+{
+    Gl11Call call = MakeGl11Call(kOpLightModeli, pname);
+    call.integer = param;
+    NoteGl11Call(call);
+    if (RejectInsidePrimitive()) {
+        return;
+    }
+    if (pname != GL_LIGHT_MODEL_TWO_SIDE) {
+        RecordGl11Error(GL_INVALID_ENUM);
+        return;
+    }
+    twoSided = param != 0;
+}
+
+void glLightModelfv(GLenum pname, const GLfloat* params)
+{
+    Gl11Call call = MakeGl11Call(kOpLightModelfv, pname);
+    int count = pname == GL_LIGHT_MODEL_AMBIENT ? 4 : 1;
+    for (int i = 0; i < count; ++i) {
+        call.f[i] = params[i];
+    }
+    NoteGl11Call(call);
+    if (RejectInsidePrimitive()) {
+        return;
+    }
+    if (pname == GL_LIGHT_MODEL_AMBIENT) {
+        Set4(modelAmbient, params[0], params[1], params[2], params[3]);
+    } else if (pname == GL_LIGHT_MODEL_TWO_SIDE) {
+        twoSided = params[0] != 0.0f;
+    } else {
+        RecordGl11Error(GL_INVALID_ENUM);
+    }
+}
+
+void LightVertex(const double eye[4], const double normal[3], const double colour[4], bool back,
+                 float out[4])
+{
+    if (!lightingOn) {
+        for (int i = 0; i < 4; ++i) {
+            out[i] = static_cast<float>(Clamp01(colour[i]));
+        }
+        return;
+    }
+    const Material& material = materials[back ? 1 : 0];
+    const double* ambient = colourTracking ? colour : material.ambient;
+    const double* diffuse = colourTracking ? colour : material.diffuse;
+    const double n[3] = {back ? -normal[0] : normal[0], back ? -normal[1] : normal[1],
+                         back ? -normal[2] : normal[2]};
+    double sum[3];
+    for (int i = 0; i < 3; ++i) {
+        sum[i] = material.emission[i] + ambient[i] * modelAmbient[i];
+    }
+    for (const Light& light : lights) {
+        if (!light.enabled) {
+            continue;
+        }
+        double toLight[3];
+        double factor = LightFactor(light, eye, toLight);
+        double diffuseDot = Dot3(n, toLight);
+        double specularTerm = 0.0;
+        if (diffuseDot > 0.0) {
+            // The viewer is at infinity along +z: the half vector is the
+            // light's direction plus (0, 0, 1).
+            double half[3] = {toLight[0], toLight[1], toLight[2] + 1.0};
+            Normalize3(half);
+            double specularDot = Dot3(n, half);
+            specularTerm = specularDot > 0.0 ? std::pow(specularDot, material.shininess) : 0.0;
+        } else {
+            diffuseDot = 0.0;
+        }
+        for (int i = 0; i < 3; ++i) {
+            sum[i] += factor * (ambient[i] * light.ambient[i] +
+                                diffuseDot * diffuse[i] * light.diffuse[i] +
+                                specularTerm * material.specular[i] * light.specular[i]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        out[i] = static_cast<float>(Clamp01(sum[i]));
+    }
+    out[3] = static_cast<float>(Clamp01(diffuse[3]));
+}

@@ -1,0 +1,122 @@
+#include "subset_capture.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+std::vector<CapturedPrimitive> captured;
+int colourClears = 0;
+int depthClears = 0;
+
+void KeepClear(bool colour, bool depth)
+{
+    colourClears += colour ? 1 : 0;
+    depthClears += depth ? 1 : 0;
+}
+
+void KeepPrimitive(const Gl11Primitive& p)
+{
+    CapturedPrimitive kept;
+    kept.mode = p.mode;
+    kept.vertices.assign(p.vertices, p.vertices + p.count);
+    if (p.frontFacing) {
+        kept.frontFacing.assign(p.frontFacing, p.frontFacing + (p.count - 2));
+    }
+    kept.pointSize = p.pointSize;
+    captured.push_back(kept);
+}
+
+const Gl11Output kCaptureOutput = {KeepClear, KeepPrimitive};
+
+bool Inside(const Gl11Vertex& v)
+{
+    double w = v.clip[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(v.clip[i] >= -w && v.clip[i] <= w)) {
+            return false;
+        }
+    }
+    return w > 0.0;
+}
+
+WindowVertex ToWindow(const Gl11Vertex& v, bool back)
+{
+    WindowVertex out;
+    Gl11WindowCoords(v.clip, out.window);
+    for (int i = 0; i < 4; ++i) {
+        out.colour[i] = back ? v.back[i] : v.front[i];
+    }
+    return out;
+}
+
+SubsetPiece Piece(FeedbackKind kind, const CapturedPrimitive& p, int first, int count, bool back)
+{
+    SubsetPiece piece;
+    piece.kind = kind;
+    piece.inside = true;
+    for (int i = first; i < first + count; ++i) {
+        piece.vertices.push_back(ToWindow(p.vertices[i], back));
+        piece.inside = piece.inside && Inside(p.vertices[i]);
+    }
+    return piece;
+}
+
+} // namespace
+
+SubsetCapture::SubsetCapture()
+{
+    captured.clear();
+    colourClears = 0;
+    depthClears = 0;
+    ResetGl11State(800, 600);
+    SetGl11Output(&kCaptureOutput);
+}
+
+SubsetCapture::~SubsetCapture()
+{
+    SetGl11Output(nullptr);
+}
+
+const std::vector<CapturedPrimitive>& SubsetCapture::Primitives() const
+{
+    return captured;
+}
+
+int SubsetCapture::ColourClears() const
+{
+    return colourClears;
+}
+
+int SubsetCapture::DepthClears() const
+{
+    return depthClears;
+}
+
+void ReplayIntoSubset(const std::vector<Gl11Call>& calls)
+{
+    for (const Gl11Call& call : calls) {
+        ReplayGl11Call(call);
+    }
+}
+
+std::vector<SubsetPiece> CutIntoPieces(const std::vector<CapturedPrimitive>& primitives)
+{
+    std::vector<SubsetPiece> pieces;
+    for (const CapturedPrimitive& p : primitives) {
+        int count = static_cast<int>(p.vertices.size());
+        if (p.mode == GL_POINTS) {
+            for (int i = 0; i < count; ++i) {
+                pieces.push_back(Piece(kFeedbackPoint, p, i, 1, false));
+            }
+        } else if (p.mode == GL_LINE_STRIP) {
+            for (int i = 0; i + 1 < count; ++i) {
+                pieces.push_back(Piece(kFeedbackLine, p, i, 2, false));
+            }
+        } else if (p.mode == GL_TRIANGLE_STRIP) {
+            for (int i = 0; i + 2 < count; ++i) {
+                pieces.push_back(Piece(kFeedbackPolygon, p, i, 3, p.frontFacing[i] == 0));
+            }
+        }
+    }
+    return pieces;
+}

@@ -1,0 +1,41 @@
+// Our subset's side of the comparison: what it handed to its drawing end,
+// captured, and the same primitives cut into the pieces OpenGL's feedback
+// reports (points, segments, triangles) with their window coordinates.
+#pragma once
+
+#include "gl11_pipeline.h"
+#include "mesa_feedback.h"
+
+#include <vector>
+
+struct CapturedPrimitive {
+    unsigned mode;
+    std::vector<Gl11Vertex> vertices;
+    std::vector<unsigned char> frontFacing;
+    float pointSize;
+};
+
+// Installs a drawing end that keeps every primitive and counts the clears,
+// for as long as the object lives; the subset's state is reset to a new
+// context's (800 x 600) on the way in.
+class SubsetCapture {
+public:
+    SubsetCapture();
+    ~SubsetCapture();
+    const std::vector<CapturedPrimitive>& Primitives() const;
+    int ColourClears() const;
+    int DepthClears() const;
+};
+
+// Makes the recorded calls to our subset.
+void ReplayIntoSubset(const std::vector<Gl11Call>& calls);
+
+// A piece as the feedback would report it, from our primitive: window
+// coordinates and the colour of the face it shows, and whether all of its
+// vertices lie inside the clip volume (so OpenGL draws it unclipped).
+struct SubsetPiece {
+    FeedbackKind kind;
+    std::vector<WindowVertex> vertices;
+    bool inside;
+};
+std::vector<SubsetPiece> CutIntoPieces(const std::vector<CapturedPrimitive>& primitives);
