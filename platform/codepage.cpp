@@ -1,7 +1,7 @@
 // Windows-1251, the Cyrillic ANSI code page: bytes below 0x80 are ASCII,
 // 0xC0-0xFF are the 64 basic Cyrillic letters in order, and the rows between
 // hold the rest of the Cyrillic alphabets and typographic marks.
-#include "platform.h"
+#include "codepage.h"
 
 namespace {
 

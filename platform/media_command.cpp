@@ -28,18 +28,13 @@
 // string compare and a look at SDL's queue, with no file system call.
 // Calls come from one thread, the one that runs the frame loop.
 #include "media.h"
+#include "media_request.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace {
-
-struct PlayRequest {
-    const char* name;
-    std::size_t length;
-    const char* rest; // the text after the name
-};
 
 // Which file, and which state of it, a decoded sound came from.
 struct FileKey {
@@ -60,77 +55,6 @@ KnownFile knownFile;
 // The name and the file of the sound the device plays or played last.
 std::string playedName;
 FileKey playedKey;
-
-const char* SkipSpaces(const char* text)
-{
-    while (*text == ' ') {
-        ++text;
-    }
-    return text;
-}
-
-const char* SkipWord(const char* text)
-{
-    while (*text != '\0' && *text != ' ') {
-        ++text;
-    }
-    return text;
-}
-
-MCIERROR ParseCommand(const char* command, PlayRequest* request)
-{
-    const char* verb = command == nullptr ? "" : SkipSpaces(command);
-    if (*verb == '\0') {
-        return MCIERR_MISSING_COMMAND_STRING;
-    }
-    const char* cursor = SkipWord(verb);
-    if (cursor - verb != 4 || SDL_strncasecmp(verb, "play", 4) != 0) {
-        return MCIERR_UNRECOGNIZED_COMMAND;
-    }
-    cursor = SkipSpaces(cursor);
-    if (*cursor == '\0') {
-        return MCIERR_MISSING_DEVICE_NAME;
-    }
-    if (*cursor == '"') {
-        const char* closing = std::strchr(cursor + 1, '"');
-        if (closing == nullptr) {
-            return MCIERR_NO_CLOSING_QUOTE;
-        }
-        if (closing[1] != '\0' && closing[1] != ' ') {
-            return MCIERR_EXTRA_CHARACTERS;
-        }
-        request->name = cursor + 1;
-        request->length = std::size_t(closing - request->name);
-        request->rest = closing + 1;
-    } else {
-        request->name = cursor;
-        request->rest = SkipWord(cursor);
-        request->length = std::size_t(request->rest - cursor);
-    }
-    return 0;
-}
-
-// Windows picks the device from the extension of the last name of the path.
-bool NamesWavFile(const PlayRequest& request)
-{
-    const char* extension = nullptr;
-    for (std::size_t i = 0; i < request.length; ++i) {
-        char c = request.name[i];
-        if (c == '/' || c == '\\') {
-            extension = nullptr;
-        } else if (c == '.') {
-            extension = request.name + i + 1;
-        }
-    }
-    return extension == request.name + request.length - 3 &&
-           SDL_strncasecmp(extension, "wav", 3) == 0;
-}
-
-bool SameName(const std::string& name, const PlayRequest& request)
-{
-    return name.size() == request.length &&
-           SDL_strncasecmp(name.data(), request.name, request.length) == 0;
-}
 
 bool SameFile(const FileKey& a, const FileKey& b)
 {
@@ -170,7 +94,8 @@ MCIERROR LookAtFile(const PlayRequest& request)
 MCIERROR Play(const PlayRequest& request)
 {
     bool busy = MediaOutputBusy();
-    if (busy && SameName(playedName, request) && *SkipSpaces(request.rest) == '\0') {
+    if (busy && NamesSameFile(playedName.data(), playedName.size(), request) &&
+        !HasWordsAfterName(request)) {
         return 0;
     }
     if (!NamesWavFile(request)) {
@@ -180,7 +105,7 @@ MCIERROR Play(const PlayRequest& request)
     if (failure != 0) {
         return failure;
     }
-    if (*SkipSpaces(request.rest) != '\0') {
+    if (HasWordsAfterName(request)) {
         return MCIERR_UNRECOGNIZED_KEYWORD;
     }
     if (busy) {
@@ -207,7 +132,7 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
     // connection ended the program.
     int savedErrno = errno;
     PlayRequest request;
-    MCIERROR failure = ParseCommand(command, &request);
+    MCIERROR failure = ParsePlayCommand(command, &request);
     if (failure == 0) {
         failure = Play(request);
     }

@@ -17,13 +17,7 @@ bool PlatformRunning();
 void SetPlatformRunning(bool isRunning);
 
 // --- Code page (codepage.cpp) ---
-// The Windows-1251 byte for a Unicode code point, or -1 where there is none.
-int Cp1251FromCodePoint(std::uint32_t codePoint);
-// Converts a Windows-1251 string to UTF-8, truncating at a whole character
-// to fit; returns the length written (without the terminator).
-std::size_t Utf8FromCp1251(const char* text, char* out, std::size_t outSize);
-// Decodes one UTF-8 character, advancing *text; U+FFFD for a bad sequence.
-std::uint32_t NextCodePoint(const char** text);
+#include "codepage.h"
 
 // --- Handle tables (handles.cpp) ---
 enum HandleKind : unsigned {
