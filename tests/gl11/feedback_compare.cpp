@@ -19,29 +19,40 @@ double Distance2d(const WindowVertex& a, const WindowVertex& b)
     return std::fmax(std::fabs(a.window[0] - b.window[0]), std::fabs(a.window[1] - b.window[1]));
 }
 
-// For each of our vertices, the index of Mesa's vertex at the same place
-// (Mesa may start a triangle at another of its corners); empty when the
-// pieces are not the same.
+// For each of our vertices, the index of Mesa's vertex at the same place:
+// in order for points and segments; for a triangle the nearest corner, as
+// Mesa may start it at another one. Empty when the pieces differ.
 std::vector<int> Pairing(const SubsetPiece& ours, const FeedbackPrimitive& mesa)
 {
     std::vector<int> pairs;
     if (ours.kind != mesa.kind || ours.vertices.size() != mesa.vertices.size()) {
         return pairs;
     }
-    for (const WindowVertex& v : ours.vertices) {
-        int found = -1;
-        for (std::size_t j = 0; j < mesa.vertices.size(); ++j) {
-            if (Distance2d(v, mesa.vertices[j]) <= kAlignPixels) {
-                found = static_cast<int>(j);
-                break;
+    for (std::size_t i = 0; i < ours.vertices.size(); ++i) {
+        int found = static_cast<int>(i);
+        if (ours.kind == kFeedbackPolygon) {
+            for (std::size_t j = 0; j < mesa.vertices.size(); ++j) {
+                if (Distance2d(ours.vertices[i], mesa.vertices[j]) <
+                    Distance2d(ours.vertices[i], mesa.vertices[found])) {
+                    found = static_cast<int>(j);
+                }
             }
         }
-        if (found < 0) {
+        if (Distance2d(ours.vertices[i], mesa.vertices[found]) > kAlignPixels) {
             return std::vector<int>();
         }
         pairs.push_back(found);
     }
     return pairs;
+}
+
+double ColourDifference(const WindowVertex& a, const WindowVertex& b)
+{
+    double worst = 0.0;
+    for (int c = 0; c < 4; ++c) {
+        worst = std::fmax(worst, std::fabs(a.colour[c] - b.colour[c]));
+    }
+    return worst;
 }
 
 std::string Describe(const WindowVertex& v)
@@ -91,14 +102,15 @@ Comparison ComparePieces(const std::vector<SubsetPiece>& ours,
         next = at + 1;
         clippedSinceMatch = 0;
         ++result.comparedPieces;
+        result.thinTriangles += piece.faceUndecided ? 1 : 0;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const WindowVertex& a = piece.vertices[i];
             const WindowVertex& b = mesa[at].vertices[pairs[i]];
             double window = Distance2d(a, b);
             double depth = std::fabs(a.window[2] - b.window[2]);
-            double colour = 0.0;
-            for (int c = 0; c < 4; ++c) {
-                colour = std::fmax(colour, std::fabs(a.colour[c] - b.colour[c]));
+            double colour = ColourDifference(a, b);
+            if (piece.faceUndecided) {
+                colour = std::fmin(colour, ColourDifference(piece.otherFace[i], b));
             }
             result.worstWindow = std::fmax(result.worstWindow, window);
             result.worstDepth = std::fmax(result.worstDepth, depth);
@@ -125,8 +137,10 @@ Comparison ComparePieces(const std::vector<SubsetPiece>& ours,
 void ReportComparison(const Comparison& c, const char* what)
 {
     std::printf("%s: %d pieces (%d vertices) compared, %d of ours clipped, %d of Mesa's next to "
-                "clipped ones; worst window xy %.3g px, depth %.3g, colour %.3g\n",
+                "clipped ones, %d too thin to tell their face; worst window xy %.3g px, depth %.3g, "
+                "colour %.3g\n",
                 what, c.comparedPieces, c.comparedVertices, c.clippedPieces, c.unmatchedMesa,
+                c.thinTriangles,
                 c.worstWindow, c.worstDepth, c.worstColour);
     ::testing::Test::RecordProperty("compared_vertices", c.comparedVertices);
     ::testing::Test::RecordProperty("worst_window_px", std::to_string(c.worstWindow));

@@ -20,6 +20,7 @@ struct Comparison {
     int comparedVertices = 0;
     int clippedPieces = 0;     // ours, not wholly inside
     int unmatchedMesa = 0;     // Mesa's pieces skipped next to clipped ones
+    int thinTriangles = 0;     // compared with either face's colours
     double worstWindow = 0.0;
     double worstDepth = 0.0;
     double worstColour = 0.0;

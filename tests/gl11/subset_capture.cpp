@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
+const double kThinTriangle = 1e-4;
+
 namespace {
 
 std::vector<CapturedPrimitive> captured;
@@ -49,6 +53,15 @@ WindowVertex ToWindow(const Gl11Vertex& v, bool back)
     return out;
 }
 
+// The sine of the angle at the first corner, from window coordinates.
+double TurnSine(const std::vector<WindowVertex>& v)
+{
+    double ux = v[1].window[0] - v[0].window[0], uy = v[1].window[1] - v[0].window[1];
+    double wx = v[2].window[0] - v[0].window[0], wy = v[2].window[1] - v[0].window[1];
+    double lengths = std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy));
+    return lengths == 0.0 ? 0.0 : (ux * wy - uy * wx) / lengths;
+}
+
 SubsetPiece Piece(FeedbackKind kind, const CapturedPrimitive& p, int first, int count, bool back)
 {
     SubsetPiece piece;
@@ -56,8 +69,10 @@ SubsetPiece Piece(FeedbackKind kind, const CapturedPrimitive& p, int first, int 
     piece.inside = true;
     for (int i = first; i < first + count; ++i) {
         piece.vertices.push_back(ToWindow(p.vertices[i], back));
+        piece.otherFace.push_back(ToWindow(p.vertices[i], !back));
         piece.inside = piece.inside && Inside(p.vertices[i]);
     }
+    piece.faceUndecided = kind == kFeedbackPolygon && std::fabs(TurnSine(piece.vertices)) < kThinTriangle;
     return piece;
 }
 

@@ -33,9 +33,16 @@ void ReplayIntoSubset(const std::vector<Gl11Call>& calls);
 // A piece as the feedback would report it, from our primitive: window
 // coordinates and the colour of the face it shows, and whether all of its
 // vertices lie inside the clip volume (so OpenGL draws it unclipped).
+// A triangle so thin that single-precision window coordinates cannot tell
+// which way it turns (the sine of its angle at the first corner below
+// kThinTriangle) may be shown with either face's colours: otherFace holds
+// the colours of the face not chosen.
 struct SubsetPiece {
     FeedbackKind kind;
     std::vector<WindowVertex> vertices;
     bool inside;
+    bool faceUndecided;
+    std::vector<WindowVertex> otherFace;
 };
+extern const double kThinTriangle;
 std::vector<SubsetPiece> CutIntoPieces(const std::vector<CapturedPrimitive>& primitives);
