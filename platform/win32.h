@@ -1,11 +1,13 @@
 // The Win32 subset the shell and the scenes are written against.
 //
 // On Windows this header defers to the system's own headers. Everywhere else
-// it declares the same names, types and values, and our own layer (the other
-// files of this folder, over SDL2) implements them. Next to each operation is
-// what this layer guarantees; where it says "as Windows", the result values
-// match the Windows documentation for the cases the programs meet. The types
-// and constants are in win32_types.h, the media errors in mci_errors.h.
+// it declares the same names, types and values, and our own layer implements
+// them: on Linux the files of this folder, over SDL2; in the browser those of
+// web/, over the page and WebGL. Next to each operation is what the layer
+// guarantees; where it says "as Windows", the result values match the
+// Windows documentation for the cases the programs meet. Both backends give
+// the same results; the browser's differences are listed at the end. The
+// types and constants are in win32_types.h, the media errors in mci_errors.h.
 #pragma once
 
 #if defined(_WIN32)
@@ -125,5 +127,23 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // on playing, after its end starts it over; no sound device gives an error.
 MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength,
                                HWND callback);
+
+// --- In the browser (web/) ---
+// - WinMain is called with an empty command line, and its result is shown
+//   on the page. The one window is the page's 800 x 600 canvas (a second
+//   CreateWindowExA gets null); the page gives no close request.
+// - SwapBuffers hands the frame to the browser and returns at its next
+//   animation frame; GetMessageA and MessageBoxA wait the same way (the
+//   program's stack is put aside while the browser runs).
+// - ChangeDisplaySettingsA knows the one mode 800 x 600 (BADMODE for any
+//   other) and asks for full screen, which the browser grants at the first
+//   key press or click; the restore leaves it. Escape reaches the window in
+//   full screen where the browser lets the page keep it, otherwise the
+//   browser takes the first one to leave full screen.
+// - MessageBoxA is the page's modal dialog.
+// - mciSendStringA fetches the file relative to the page's address (never
+//   from another origin): the first command naming a file waits for the
+//   fetch and the decode, later ones answer from what was found. Names
+//   match as the server spells them.
 
 #endif
