@@ -18,6 +18,10 @@
     frames: 0,
     exitCode: null,
     fullscreen: false,
+    // Whether Escape reaches the program in full screen (the browser lets
+    // the page keep it); when false, the browser takes the first Escape
+    // there to leave full screen.
+    keepsEscape: false,
     sound: { requests: [], playing: false, lastResult: null },
   };
   window.demoPage = demoPage;
@@ -117,7 +121,8 @@
                Math.floor((event.clientY - top) / scale));
   });
 
-  canvas.addEventListener('click', function() {
+  // A click anywhere on the page (the dialog's aside) is a gesture too.
+  document.addEventListener('click', function() {
     if (takingInput()) {
       userGesture();
     }
@@ -146,12 +151,17 @@
     if (navigator.keyboard && navigator.keyboard.unlock) {
       navigator.keyboard.unlock();
     }
-    escapeLocked = false;
+    setEscapeLocked(false);
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(function(reason) {
         console.error(program + ': leaving full screen failed: ' + reason);
       });
     }
+  }
+
+  function setEscapeLocked(locked) {
+    escapeLocked = locked;
+    demoPage.keepsEscape = locked;
   }
 
   // Where the browser lets a page keep Escape in full screen, the program
@@ -161,9 +171,9 @@
       return;
     }
     navigator.keyboard.lock(['Escape']).then(function() {
-      escapeLocked = Boolean(document.fullscreenElement);
+      setEscapeLocked(Boolean(document.fullscreenElement));
     }, function() {
-      escapeLocked = false;
+      setEscapeLocked(false);
     });
   }
 
@@ -172,7 +182,7 @@
     if (demoPage.fullscreen) {
       lockEscape();
     } else {
-      escapeLocked = false;
+      setEscapeLocked(false);
       if (fullScreenWanted) {
         userLeftFullScreen = true;
       }
@@ -320,6 +330,19 @@
   }
 
   // --- Frames, boxes and the end ---
+  // The next frame starts at the browser's next animation frame. A hidden
+  // page gets none, so there the frames go on from timers (as often as the
+  // browser runs them for a hidden page): rendering never stops for it.
+  var frameWaker = null;
+
+  function startNextFrame() {
+    var wake = frameWaker;
+    frameWaker = null;
+    if (wake) {
+      wake();
+    }
+  }
+
   function presentFrame(wake) {
     demoPage.frames += 1;
     if (holdAt !== null && demoPage.frames >= holdAt) {
@@ -327,8 +350,19 @@
       setStatus(program + ' is held at frame ' + demoPage.frames);
       return;
     }
-    requestAnimationFrame(function() { wake(); });
+    frameWaker = wake;
+    if (document.hidden) {
+      setTimeout(startNextFrame, 0);
+    } else {
+      requestAnimationFrame(startNextFrame);
+    }
   }
+
+  document.addEventListener('visibilitychange', function() {
+    if (document.hidden && frameWaker) {
+      setTimeout(startNextFrame, 0);
+    }
+  });
 
   function showMessageBox(caption, text, icon, wake) {
     box.querySelector('.caption').textContent = caption;
