@@ -31,6 +31,12 @@ packages=(
     # The 64-bit Windows build run under Wine; a Russian locale for the
     # notice's code page there
     wine64 locales
+    # Releases: the Debian package (cpack reads the dependencies with
+    # dpkg-shlibdeps), its checks, and a clean Debian root to install it in;
+    # the Windows zip is made with Python
+    dpkg-dev lintian debootstrap file python3
+    # The browser build and its tests in headless Chromium
+    emscripten chromium
 )
 
 # Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit

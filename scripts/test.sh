@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs, builds the tests with AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs them all on a private X server:
-# those of our layer natively, those of the Windows build under Wine.
+# Cross-builds the Windows programs, makes the release artifacts and the
+# browser pages, builds the tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs them all on a private X server: those
+# of our layer natively, those of the Windows build under Wine, the release
+# checks (the Debian package installed into a clean Debian root, the Windows
+# zip) and the browser pages' tests in headless Chromium.
 # Exits non-zero when any step failed; every step runs even after an earlier
 # one failed (except the tests, which need the build), so one run shows all
 # that is wrong.
 #
 #   scripts/test.sh          # build in build/test, cross-build in build/windows
 #
-# DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR and DEMOS_WINDOWS64_BUILD_DIR
-# choose other build folders;
+# DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR, DEMOS_WINDOWS64_BUILD_DIR,
+# DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose other build folders;
 # DEMOS_CTEST_TIMEOUT (seconds, default 900) bounds the whole test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
 windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
 windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
+release=${DEMOS_RELEASE_OUT:-$root/build/dist}
+web=$root/build/web
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-900}
 started=$(date +%s)
 failed=()
@@ -50,25 +55,42 @@ if ! "$root/scripts/install-deps.sh"; then
 fi
 
 step "cross-building the Windows programs"
-wine_builds=()
+extra_options=()
 if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
     "$root/scripts/cross-build-windows.sh"; then
-    wine_builds+=(-DDEMOS_WINDOWS64_DIR="$windows64")
+    extra_options+=(-DDEMOS_WINDOWS64_DIR="$windows64")
     # The 32-bit build runs under Wine only where the kernel runs 32-bit code.
     if "$root/scripts/runs-32bit-code.sh"; then
-        wine_builds+=(-DDEMOS_WINDOWS32_DIR="$windows32")
+        extra_options+=(-DDEMOS_WINDOWS32_DIR="$windows32")
     else
         echo "test: this machine runs no 32-bit code: the 32-bit build is checked, not run"
-        wine_builds+=(-DDEMOS_WINDOWS32_DIR=)
+        extra_options+=(-DDEMOS_WINDOWS32_DIR=)
     fi
 else
     failed+=("Windows cross-build")
 fi
 
+step "making the release artifacts"
+if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
+    "$root/scripts/release.sh" "$release"; then
+    extra_options+=(-DDEMOS_RELEASE_DIR="$release")
+else
+    failed+=("release artifacts")
+    extra_options+=(-DDEMOS_RELEASE_DIR=)
+fi
+
+step "building the browser pages"
+if [ -x "$root/scripts/build-web.sh" ] && "$root/scripts/build-web.sh"; then
+    extra_options+=(-DDEMOS_WEB_DIR="$web")
+else
+    failed+=("browser pages")
+    extra_options+=(-DDEMOS_WEB_DIR=)
+fi
+
 step "configuring and building $build (Debug, sanitizers, tests)"
 built=0
 if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
-    "${wine_builds[@]}" \
+    "${extra_options[@]}" \
     && cmake --build "$build" -j"$(nproc)"; then
     built=1
 else

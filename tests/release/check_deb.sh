@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Checks what the Debian package holds and declares, beyond lintian's
+# checks: exactly the expected files, in the places Debian keeps them; the
+# version the project sets; dependencies read off the programs, which must
+# name SDL, OpenGL and GLU (the programs open libGL.so.1 through SDL); and
+# the desktop entries starting the programs by name.
+#
+#   check_deb.sh <package.deb> <version>
+set -euo pipefail
+deb=$1
+version=$2
+problems=0
+problem() { echo "check-deb: $*" >&2; problems=$((problems + 1)); }
+
+expected="/usr/bin/quorvane
+/usr/bin/ylvento
+/usr/share/applications/quorvane.desktop
+/usr/share/applications/ylvento.desktop
+/usr/share/doc/quorvane-ylvento/changelog.gz
+/usr/share/doc/quorvane-ylvento/copyright
+/usr/share/man/man6/quorvane.6.gz
+/usr/share/man/man6/ylvento.6.gz"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort)
+[ "$files" = "$expected" ] || problem "files:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
+
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || problem "version $(dpkg-deb -f "$deb" Version), not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libgl1 libglu1-mesa libc6; do
+    grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || problem "Depends lacks $library: $depends"
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch"
+for program in quorvane ylvento; do
+    entry=$scratch/usr/share/applications/$program.desktop
+    grep -qx "Exec=$program" "$entry" || problem "$program.desktop does not start $program"
+    grep -qx "Type=Application" "$entry" || problem "$program.desktop is not an application"
+    zcat "$scratch/usr/share/man/man6/$program.6.gz" | grep -q "^\.TH ${program^^} 6 .*\"$version\"" \
+        || problem "$program.6 is not a section 6 page of version $version"
+    file -b "$scratch/usr/bin/$program" | grep -q 'ELF 64-bit.*stripped' \
+        || problem "$program is not a stripped program: $(file -b "$scratch/usr/bin/$program")"
+    file -b "$scratch/usr/bin/$program" | grep -q 'not stripped' \
+        && problem "$program is not stripped"
+done
+
+[ $problems -eq 0 ] || exit 1
+echo "check-deb: $(basename "$deb"): the expected files; depends on $depends"

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A clean Debian 12 root (debootstrap's minimal variant) in a folder, for
+# installing the Debian package the way a user does and removing it again.
+# Runs as root. The installed programs reach the test display through the X
+# server's abstract socket, which a chroot shares with the machine.
+#
+#   clean_root.sh create <root> <package.deb>   makes the root and installs the
+#                                               package with apt, pulling its
+#                                               dependencies from the archive
+#   clean_root.sh remove <root> <package>       purges the package and what it
+#                                               pulled in; fails unless the root's
+#                                               /usr and /etc are as before
+#   clean_root.sh destroy <root>                unmounts and deletes the root
+#
+# The archive is the one this machine's apt uses for bookworm (through its
+# proxy, if it has one), or deb.debian.org.
+set -euo pipefail
+command=$1
+root=$(realpath -m "$2")
+# Kept beside the root, not in it: what /usr and /etc held before the install.
+before=$root.files-before
+
+say() { echo "clean-root: $*" >&2; }
+
+mirror() {
+    local url
+    url=$(apt-cache policy 2>/dev/null \
+        | awk '$2 ~ /^https?:\/\// && $3 ~ /^bookworm\/main/ { print $2; exit }')
+    echo "${url:-http://deb.debian.org/debian}"
+}
+
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+    DEBIAN_FRONTEND=noninteractive "$@"; }
+
+# What the package may leave changed: apt's and dpkg's own records, the
+# dynamic linker's cache and the logs. Everything else of /usr and /etc must
+# be back as it was.
+file_list() {
+    (cd "$root" && find usr etc -xdev \( -type f -o -type l -o -type d \) -print) \
+        | grep -Ev '^etc/ld\.so\.cache$' | LC_ALL=C sort
+}
+
+mount_into_root() {
+    mount -t proc proc "$root/proc"
+    mount --bind /dev "$root/dev"
+}
+
+unmount_root() {
+    local target
+    # Deepest first; --lazy only for a mount something still holds open.
+    findmnt -rn -o TARGET | grep -E "^$root(/|$)" | LC_ALL=C sort -r | while read -r target; do
+        umount "$target" 2>/dev/null || umount --lazy "$target"
+    done
+    if findmnt -rn -o TARGET | grep -qE "^$root(/|$)"; then
+        say "$root still has mounts; not deleting it"
+        return 1
+    fi
+}
+
+destroy() {
+    [ -e "$root" ] || { rm -f "$before" "$root.log"; return 0; }
+    unmount_root
+    rm -rf --one-file-system "$root" "$before" "$root.log"
+}
+
+case "$command" in
+create)
+    package=$(realpath "$3")
+    destroy
+    mkdir -p "$(dirname "$root")"
+    proxy=$(apt-config shell value Acquire::http::Proxy | sed -n "s/^value='\(.*\)'$/\1/p")
+    started=$(date +%s)
+    say "debootstrap --variant=minbase bookworm from $(mirror)"
+    http_proxy=${proxy:-${http_proxy:-}} \
+        debootstrap --variant=minbase bookworm "$root" "$(mirror)" >"$root.log" 2>&1 \
+        || { tail -20 "$root.log" >&2; exit 1; }
+    [ -z "$proxy" ] || echo "Acquire::http::Proxy \"$proxy\";" >"$root/etc/apt/apt.conf.d/01proxy"
+    say "root made in $(($(date +%s) - started)) s"
+    file_list >"$before"
+    mount_into_root
+    cp "$package" "$root/tmp/"
+    started=$(date +%s)
+    in_root apt-get install -y -q --no-install-recommends "/tmp/$(basename "$package")" >&2
+    rm "$root/tmp/$(basename "$package")"
+    name=$(dpkg-deb -f "$package" Package)
+    status=$(in_root dpkg-query -W -f='${Status}' "$name")
+    [ "$status" = "install ok installed" ] || { say "$name: $status"; exit 1; }
+    say "installed $name with its dependencies in $(($(date +%s) - started)) s:" \
+        "$(in_root sh -c 'for p in quorvane ylvento; do command -v $p; done' | tr '\n' ' ')"
+    ;;
+remove)
+    name=$3
+    in_root apt-get purge -y -q --autoremove "$name" >&2
+    if in_root dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q installed; then
+        say "$name is still installed"
+        exit 1
+    fi
+    changed=$(diff "$before" <(file_list) || true)
+    if [ -n "$changed" ]; then
+        say "/usr and /etc differ from the clean root after the purge:"
+        echo "$changed" | head -40 >&2
+        exit 1
+    fi
+    say "$name and its dependencies removed; /usr and /etc are as before"
+    ;;
+destroy)
+    destroy
+    mkdir -p "$(dirname "$root")"
+    ;;
+*)
+    echo "usage: clean_root.sh create|remove|destroy <root> ..." >&2
+    exit 2
+    ;;
+esac
