@@ -35,6 +35,18 @@ struct Gl11Output {
     void (*draw)(const Gl11Primitive& primitive);
 };
 
+// Clipping to the clip volume (-w <= x, y, z <= w), as OpenGL clips: for a
+// drawing end whose own clipping cannot be relied on where a primitive
+// reaches behind the eye (w <= 0). Colours are carried along at the same
+// fraction as the clip coordinates.
+const int kGl11MaxClippedVertices = 9;
+bool WhollyInsideClipVolume(const Gl11Vertex& vertex);
+// False when nothing of the segment is left; else its visible part.
+bool ClipSegment(const Gl11Vertex& a, const Gl11Vertex& b, Gl11Vertex out[2]);
+// The visible part of the triangle as a convex polygon in the same winding,
+// out[0 .. n - 1]; n = 0 when nothing is left.
+int ClipTriangle(const Gl11Vertex in[3], Gl11Vertex out[kGl11MaxClippedVertices]);
+
 // Installs the drawing end, or removes it with null. Without one, clears and
 // primitives are dropped, and the first one dropped says so on stderr.
 void SetGl11Output(const Gl11Output* output);

@@ -119,20 +119,109 @@ void ClearBuffers(bool colour, bool depth)
     glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
-void DrawPiece(GLenum mode, const Gl11Vertex* vertices, int count)
+void PutVertex(float* out, const Gl11Vertex& v)
 {
-    float* out = staging;
-    for (int i = 0; i < count; ++i) {
-        const Gl11Vertex& v = vertices[i];
-        for (int c = 0; c < 4; ++c) {
-            out[c] = static_cast<float>(v.clip[c]);
-            out[4 + c] = v.front[c];
-            out[8 + c] = v.back[c];
-        }
-        out += kFloatsPerVertex;
+    for (int c = 0; c < 4; ++c) {
+        out[c] = static_cast<float>(v.clip[c]);
+        out[4 + c] = v.front[c];
+        out[8 + c] = v.back[c];
+    }
+}
+
+void DrawStaged(GLenum mode, int count)
+{
+    if (count == 0) {
+        return;
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, count * kFloatsPerVertex * sizeof(float), staging);
     glDrawArrays(mode, 0, count);
+}
+
+void DrawPiece(GLenum mode, const Gl11Vertex* vertices, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        PutVertex(&staging[i * kFloatsPerVertex], vertices[i]);
+    }
+    DrawStaged(mode, count);
+}
+
+// Separate segments or triangles gathered into the buffer, drawn whenever
+// it is full and at the end.
+GLenum batchMode = GL_LINES;
+int batchCount = 0;
+
+void AddToBatch(const Gl11Vertex* vertices, int count)
+{
+    if (batchCount + count > kBufferVertices) {
+        DrawStaged(batchMode, batchCount);
+        batchCount = 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        PutVertex(&staging[(batchCount + i) * kFloatsPerVertex], vertices[i]);
+    }
+    batchCount += count;
+}
+
+bool ReachesBehindEye(const Gl11Primitive& p)
+{
+    for (int i = 0; i < p.count; ++i) {
+        if (!(p.vertices[i].clip[3] > 0.0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddSegment(const Gl11Vertex& a, const Gl11Vertex& b)
+{
+    Gl11Vertex pair[2] = {a, b};
+    if (!(a.clip[3] > 0.0 && b.clip[3] > 0.0) && !ClipSegment(a, b, pair)) {
+        return;
+    }
+    AddToBatch(pair, 2);
+}
+
+void AddTriangle(const Gl11Vertex& a, const Gl11Vertex& b, const Gl11Vertex& c)
+{
+    Gl11Vertex corners[3] = {a, b, c};
+    if (a.clip[3] > 0.0 && b.clip[3] > 0.0 && c.clip[3] > 0.0) {
+        AddToBatch(corners, 3);
+        return;
+    }
+    Gl11Vertex polygon[kGl11MaxClippedVertices];
+    int count = ClipTriangle(corners, polygon);
+    // A fan keeps the polygon's winding, so each piece faces as the triangle.
+    for (int i = 1; i + 1 < count; ++i) {
+        Gl11Vertex piece[3] = {polygon[0], polygon[i], polygon[i + 1]};
+        AddToBatch(piece, 3);
+    }
+}
+
+// A strip with vertices behind the eye (w <= 0, which the programs' zero
+// near distance puts right on the near plane) is clipped here, as OpenGL
+// clips it: a GPU that leaves the sides to its guard band would otherwise
+// drop the parts that run off towards the eye. The strip goes as separate
+// segments or triangles, the odd triangles' corners swapped so that each
+// keeps the strip's winding.
+void DrawClippedStrip(const Gl11Primitive& p)
+{
+    batchMode = p.mode == GL_LINE_STRIP ? GL_LINES : GL_TRIANGLES;
+    batchCount = 0;
+    const Gl11Vertex* v = p.vertices;
+    if (p.mode == GL_LINE_STRIP) {
+        for (int i = 0; i + 1 < p.count; ++i) {
+            AddSegment(v[i], v[i + 1]);
+        }
+    } else {
+        for (int i = 0; i + 2 < p.count; ++i) {
+            if (i % 2 == 0) {
+                AddTriangle(v[i], v[i + 1], v[i + 2]);
+            } else {
+                AddTriangle(v[i + 1], v[i], v[i + 2]);
+            }
+        }
+    }
+    DrawStaged(batchMode, batchCount);
 }
 
 // One draw for up to kBufferVertices vertices. A longer primitive goes in
@@ -142,8 +231,12 @@ void DrawPiece(GLenum mode, const Gl11Vertex* vertices, int count)
 void DrawPrimitive(const Gl11Primitive& p)
 {
     GLenum mode = p.mode;
-    int overlap = mode == GL_TRIANGLE_STRIP ? 2 : (mode == GL_LINE_STRIP ? 1 : 0);
     glUniform1f(pointSizeUniform, p.pointSize);
+    if (mode != GL_POINTS && ReachesBehindEye(p)) {
+        DrawClippedStrip(p);
+        return;
+    }
+    int overlap = mode == GL_TRIANGLE_STRIP ? 2 : (mode == GL_LINE_STRIP ? 1 : 0);
     int first = 0;
     while (first < p.count) {
         int count = p.count - first < kBufferVertices ? p.count - first : kBufferVertices;
