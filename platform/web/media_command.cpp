@@ -9,11 +9,16 @@
 //     another file's sound still playing ........... MCIERR_WAVE_OUTPUTSINUSE
 //     no Web Audio in the browser .................. MCIERR_WAVE_OUTPUTSUNSUITABLE
 // A file's state is known only once it is fetched: the first command naming
-// it waits for the fetch and the decode (a few milliseconds from the page's
-// own server), and every later one answers from what the page keeps, with
-// no second fetch. The same file again while it plays goes on playing and
-// answers 0; after its end it starts over from the beginning. '\' and '/'
-// both separate; names match as the server spells them.
+// it waits for the server's answer and the file's first bytes (its WAV
+// header and first sample frame: one read from the page's own server,
+// whatever the file's size), and every later one answers from what the page
+// keeps, with no second fetch. The rest of the file arrives and is decoded
+// while the frames go on, and the sound starts when its decode ends; a file
+// whose header is good but which the browser then cannot decode answers
+// MCIERR_INVALID_FILE from then on. The same file again while it plays (or
+// waits for its decode) goes on and answers 0; after its end it starts over
+// from the beginning. '\' and '/' both separate; names match as the server
+// spells them.
 #include "media_request.h"
 #include "web_layer.h"
 
@@ -21,7 +26,7 @@
 
 namespace {
 
-constexpr int kSoundDecoded = 0;
+constexpr int kSoundPlayable = 0;
 constexpr int kSoundNotFound = 1;
 
 // The name as the command gave it, and the page address it was played from.
@@ -51,7 +56,7 @@ MCIERROR Play(const PlayRequest& request)
     }
     std::string address = AddressOf(request);
     int state = web_load_sound(address.c_str());
-    if (state != kSoundDecoded) {
+    if (state != kSoundPlayable) {
         return state == kSoundNotFound ? MCIERR_FILE_NOT_FOUND : MCIERR_INVALID_FILE;
     }
     if (HasWordsAfterName(request)) {

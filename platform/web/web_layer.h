@@ -27,13 +27,16 @@ void web_present_frame(void);
 void web_show_message_box(const char* caption, const char* text, const char* icon);
 // Full screen wished (1) or given up (0).
 void web_request_full_screen(int wanted);
-// Waits for the first fetch and decode of a sound by its address relative to
-// the page (nothing to wait for when it is known): 0 decoded, 1 not found, 2
-// not a playable WAV.
+// What is known of the sound at that address relative to the page: 0 a WAV
+// to play, 1 not found, 2 not a playable WAV. The first call for an address
+// fetches it and waits for its first bytes only, its WAV header and first
+// sample frame (nothing to wait for later).
 int web_load_sound(const char* url);
-// 1 when the sound at that address is playing.
+// 1 when the sound at that address is playing, or is to play as soon as its
+// decode ends.
 int web_sound_playing(const char* url);
-// Starts the decoded sound from its beginning: 0 started, 1 no sound output.
+// Starts the sound from its beginning (once decoded, if it is not yet): 0
+// started, 1 no sound output.
 int web_start_sound(const char* url);
 // The answer of the last media command, for the page's record.
 void web_note_media_result(unsigned result);

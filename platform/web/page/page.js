@@ -195,11 +195,18 @@
   }
 
   // --- Sound ---
+  // A file is fetched once. Its answer is known as soon as its first bytes
+  // are in: not found, no WAV (its header and first sample frame say so),
+  // or a WAV to play. The
+  // rest arrives and is decoded meanwhile, so the program never waits for
+  // a whole file; a sound asked for before its decode ends starts when it
+  // ends. A WAV the browser then cannot decode is answered as no playable
+  // WAV from then on, and nothing plays.
   var audio = null;
   var audioUnavailable = false;
-  var sounds = new Map(); // address -> { code, buffer, promise }
-  var current = null;     // { address, playing }
-  var kSoundDecoded = 0;
+  var sounds = new Map(); // address -> { code, buffer, answer }
+  var current = null;     // { address, playing, source }: the sound last asked for
+  var kSoundPlayable = 0;
   var kSoundNotFound = 1;
   var kSoundInvalid = 2;
 
@@ -232,45 +239,179 @@
     return url.origin === location.origin ? url.href : null;
   }
 
-  function isRiffWave(bytes) {
-    var view = new Uint8Array(bytes);
-    var text = function(at) { return String.fromCharCode.apply(null, view.subarray(at, at + 4)); };
-    return view.length >= 12 && text(0) === 'RIFF' && text(8) === 'WAVE';
+  function fourCharacters(bytes, at) {
+    return String.fromCharCode(bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]);
   }
 
-  function decode(record, bytes) {
-    if (!isRiffWave(bytes)) {
+  function littleEndian(bytes, at, size) {
+    var value = 0;
+    for (var i = size - 1; i >= 0; --i) {
+      value = value * 256 + bytes[at + i];
+    }
+    return value;
+  }
+
+  // What the first bytes of a file say: kSoundPlayable for a RIFF/WAVE file
+  // whose format names channels, a rate and a sample size and whose data
+  // holds at least one sample frame; kSoundInvalid when it is none; null
+  // while more bytes are needed to tell (complete: there are no more).
+  function judgeWave(bytes, complete) {
+    var undecided = complete ? kSoundInvalid : null;
+    if (bytes.length < 12) {
+      return undecided;
+    }
+    if (fourCharacters(bytes, 0) !== 'RIFF' || fourCharacters(bytes, 8) !== 'WAVE') {
       return kSoundInvalid;
     }
-    var context = audioContext();
-    if (!context) {
-      // Found, but nothing can judge or play it: the start says so.
-      return kSoundDecoded;
-    }
-    return context.decodeAudioData(bytes).then(function(buffer) {
-      if (buffer.length < 1) {
-        return kSoundInvalid;
+    var frameBytes = 0;
+    var at = 12;
+    while (at + 8 <= bytes.length) {
+      var id = fourCharacters(bytes, at);
+      var size = littleEndian(bytes, at + 4, 4);
+      if (id === 'fmt ') {
+        if (size < 16) {
+          return kSoundInvalid;
+        }
+        if (at + 8 + 16 > bytes.length) {
+          return undecided;
+        }
+        var channels = littleEndian(bytes, at + 10, 2);
+        var rate = littleEndian(bytes, at + 12, 4);
+        var bits = littleEndian(bytes, at + 22, 2);
+        if (channels < 1 || rate < 1 || bits < 1) {
+          return kSoundInvalid;
+        }
+        frameBytes = channels * Math.ceil(bits / 8);
+      } else if (id === 'data') {
+        if (frameBytes === 0) {
+          return kSoundInvalid;
+        }
+        if (size < frameBytes) {
+          return kSoundInvalid;
+        }
+        return at + 8 + frameBytes <= bytes.length ? kSoundPlayable : undecided;
       }
-      record.buffer = buffer;
-      return kSoundDecoded;
-    }, function() {
-      return kSoundInvalid;
+      at += 8 + size + (size % 2);
+    }
+    return undecided;
+  }
+
+  function joinChunks(chunks, length) {
+    var whole = new Uint8Array(length);
+    var at = 0;
+    chunks.forEach(function(chunk) {
+      whole.set(chunk, at);
+      at += chunk.length;
     });
+    return whole;
+  }
+
+  // Hands the bytes read so far to judge until it decides (or the file
+  // ends), and resolves with the whole file.
+  function readBody(response, judge) {
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function(buffer) {
+        var bytes = new Uint8Array(buffer);
+        judge(bytes, true);
+        return bytes;
+      });
+    }
+    var reader = response.body.getReader();
+    var chunks = [];
+    var length = 0;
+    var decided = false;
+    function next() {
+      return reader.read().then(function(part) {
+        if (!part.done) {
+          chunks.push(part.value);
+          length += part.value.length;
+        }
+        if (!decided) {
+          decided = judge(joinChunks(chunks, length), part.done);
+        }
+        return part.done ? joinChunks(chunks, length) : next();
+      });
+    }
+    return next();
+  }
+
+  function startSource(playing, buffer) {
+    var context = audioContext();
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(context.destination);
+    source.onended = function() {
+      playing.playing = false;
+      if (current === playing) {
+        demoPage.sound.playing = false;
+      }
+    };
+    source.start();
+    playing.source = source;
+    if (current === playing) {
+      demoPage.sound.playing = true;
+    }
+  }
+
+  function decoded(record, buffer) {
+    record.buffer = buffer;
+    if (current && current.address === record.address && current.playing && !current.source) {
+      startSource(current, buffer);
+    }
+  }
+
+  function undecodable(record) {
+    record.code = kSoundInvalid;
+    if (current && current.address === record.address && !current.source) {
+      current.playing = false;
+    }
   }
 
   function fetchSound(address) {
-    var record = { code: null, buffer: null, promise: null };
-    demoPage.sound.requests.push(address);
-    record.promise = fetch(address).then(function(response) {
-      if (!response.ok) {
-        return kSoundNotFound;
+    var record = { address: address, code: null, buffer: null, answer: null };
+    var answered = null;
+    record.answer = new Promise(function(resolve) { answered = resolve; });
+    var answer = function(code) {
+      if (record.code === null) {
+        record.code = code;
       }
-      return response.arrayBuffer().then(function(bytes) { return decode(record, bytes); });
-    }, function() {
-      return kSoundNotFound;
-    }).then(function(code) {
-      record.code = code;
-      return code;
+      answered(record.code);
+    };
+    demoPage.sound.requests.push(address);
+    fetch(address).then(function(response) {
+      if (!response.ok) {
+        answer(kSoundNotFound);
+        return;
+      }
+      return readBody(response, function(bytes, complete) {
+        var verdict = judgeWave(bytes, complete);
+        if (verdict !== null) {
+          answer(verdict);
+        }
+        return verdict !== null;
+      }).then(function(bytes) {
+        var context = audioContext();
+        if (record.code !== kSoundPlayable || !context) {
+          // No output: the start says so.
+          return;
+        }
+        return context.decodeAudioData(bytes.buffer).then(function(buffer) {
+          if (buffer.length < 1) {
+            undecodable(record);
+          } else {
+            decoded(record, buffer);
+          }
+        }, function() {
+          undecodable(record);
+        });
+      });
+    }).catch(function() {
+      // Lost before its first bytes: not found; after them: not playable.
+      if (record.code === null) {
+        answer(kSoundNotFound);
+      } else if (!record.buffer) {
+        undecodable(record);
+      }
     });
     sounds.set(address, record);
     return record;
@@ -290,10 +431,10 @@
     if (address === null) {
       return Promise.resolve(kSoundNotFound);
     }
-    var record = sounds.get(address) || fetchSound(address);
-    return record.promise;
+    return (sounds.get(address) || fetchSound(address)).answer;
   }
 
+  // Playing, or waiting for its decode to start playing.
   function soundPlaying(name) {
     return current !== null && current.playing && current.address === addressOf(name);
   }
@@ -301,28 +442,18 @@
   function startSound(name) {
     var address = addressOf(name);
     var record = address === null ? null : sounds.get(address);
-    var context = audioContext();
-    if (!context || !record || !record.buffer) {
+    if (!audioContext() || !record || record.code !== kSoundPlayable) {
       return false;
     }
-    var source = context.createBufferSource();
-    source.buffer = record.buffer;
-    source.connect(context.destination);
-    var playing = { address: address, playing: true, source: source };
-    source.onended = function() {
-      playing.playing = false;
-      if (current === playing) {
-        demoPage.sound.playing = false;
-      }
-    };
-    source.start();
-    current = playing;
-    demoPage.sound.playing = true;
+    current = { address: address, playing: true, source: null };
+    if (record.buffer) {
+      startSource(current, record.buffer);
+    }
     return true;
   }
 
   function stopSound() {
-    if (current && current.playing) {
+    if (current && current.playing && current.source) {
       current.source.stop();
     }
     current = null;
