@@ -2,11 +2,11 @@
 # <name>.wasm, with its page (index.html, page.js, page.css), all in
 # ${CMAKE_BINARY_DIR}/web/<name>/, ready to be served as they are.
 function(add_web_program name scene)
-  set(WEB_BACKEND_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(backend_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   # The imports that wait for the page; the program's stack is put aside
   # across them (Asyncify), so WinMain's loop runs unchanged.
   set(waiting_imports web_wait_for_input web_present_frame web_show_message_box web_load_sound)
-  list(JOIN waiting_imports "," WEB_WAITING_IMPORTS_LIST)
+  list(JOIN waiting_imports "," waiting_imports_list)
   set(page_dir ${CMAKE_BINARY_DIR}/web/${name})
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${scene} shell shell_services win32_web win32_web_entry
@@ -14,19 +14,18 @@ function(add_web_program name scene)
   set_target_properties(${name} PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${page_dir}
-    LINK_DEPENDS ${WEB_BACKEND_DIR}/web_layer.js)
+    LINK_DEPENDS ${backend_dir}/web_layer.js)
   target_link_options(${name} PRIVATE
-    "SHELL:--js-library ${WEB_BACKEND_DIR}/web_layer.js"
+    "SHELL:--js-library ${backend_dir}/web_layer.js"
     -sENVIRONMENT=web
     -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=[${WEB_WAITING_IMPORTS_LIST}]"
+    "-sASYNCIFY_IMPORTS=[${waiting_imports_list}]"
     # Room for the frames put aside: WinMain, the window procedure inside
     # CreateWindowExA, and the message box it may show.
-    -sASYNCIFY_STACK_SIZE=65536
-    -sEXPORTED_RUNTIME_METHODS=[])
+    -sASYNCIFY_STACK_SIZE=65536)
 
   set(PROGRAM ${name})
-  configure_file(${WEB_BACKEND_DIR}/page/index.html.in ${page_dir}/index.html @ONLY)
-  configure_file(${WEB_BACKEND_DIR}/page/page.js ${page_dir}/page.js COPYONLY)
-  configure_file(${WEB_BACKEND_DIR}/page/page.css ${page_dir}/page.css COPYONLY)
+  configure_file(${backend_dir}/page/index.html.in ${page_dir}/index.html @ONLY)
+  configure_file(${backend_dir}/page/page.js ${page_dir}/page.js COPYONLY)
+  configure_file(${backend_dir}/page/page.css ${page_dir}/page.css COPYONLY)
 endfunction()
