@@ -29,7 +29,8 @@
   // --- Holding at a frame ---
   var holdAt = null;
   var framesParameter = new URLSearchParams(location.search).get('frames');
-  if (framesParameter !== null && /^[0-9]+$/.test(framesParameter)) {
+  if (framesParameter !== null && /^[0-9]+$/.test(framesParameter) &&
+      Number(framesParameter) >= 1) {
     holdAt = Number(framesParameter);
   }
   var held = false;
