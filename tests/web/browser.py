@@ -157,14 +157,15 @@ class Browser:
             return [e.get("params", {}) for e in self._events
                     if e.get("method") == method and (session is None or e.get("sessionId") == session)]
 
-    def open(self, url):
-        """A new tab showing the page at url, loaded."""
+    def open(self, url, loaded=True):
+        """A new tab showing the page at url, loaded unless told not to wait
+        for that."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        tab = Tab(self, session)
+        tab = Tab(self, session, target)
         self.send("Page.enable", session=session)
         self.send("Runtime.enable", session=session)
-        tab.navigate(url)
+        tab.navigate(url, loaded)
         return tab
 
     def close(self):
@@ -190,18 +191,24 @@ class Browser:
 class Tab:
     """One page, attached through a flat session."""
 
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
+
+    def close(self):
+        self.browser.send("Target.closeTarget", {"targetId": self.target})
 
     def send(self, method, params=None, timeout=30):
         return self.browser.send(method, params, self.session, timeout)
 
-    def navigate(self, url, timeout=30):
+    def navigate(self, url, wait=True, timeout=30):
         loaded = len(self.browser.events("Page.loadEventFired", self.session))
         answer = self.send("Page.navigate", {"url": url})
         if answer.get("errorText"):
             raise BrowserError("cannot load %s: %s" % (url, answer["errorText"]))
+        if not wait:
+            return
         deadline = time.monotonic() + timeout
         while len(self.browser.events("Page.loadEventFired", self.session)) == loaded:
             if time.monotonic() > deadline:
@@ -231,9 +238,8 @@ class Tab:
             time.sleep(0.05)
 
     def settle(self, milliseconds):
-        """Lets the page run for a while (two animation frames at least)."""
-        self.evaluate("new Promise(done => setTimeout(() => requestAnimationFrame(() => "
-                      "requestAnimationFrame(done)), %d))" % milliseconds)
+        """Lets the page run for a while."""
+        self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
 
     def press(self, name):
         """A real key press (keydown with its text, then keyup) of a key of KEYS."""

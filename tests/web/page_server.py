@@ -1,6 +1,7 @@
 """A folder served over HTTP on 127.0.0.1, on a free port, from a thread of
 the test itself. It keeps the paths asked for, for the tests that check
-which files a page fetched."""
+which files a page fetched, and can hold back the answer for a file until
+the test lets it go (to act on a page before its program has started)."""
 
 import functools
 import http.server
@@ -23,6 +24,10 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         with self.server.lock:
             self.server.requested.append(self.path)
+            gate = self.server.gates.get(self.path.split("?")[0])
+        if gate and not gate.wait(120):
+            self.send_error(503, "held back too long")
+            return
         super().do_GET()
 
     def end_headers(self):
@@ -39,17 +44,35 @@ class PageServer:
         self._server.daemon_threads = True
         self._server.lock = threading.Lock()
         self._server.requested = []
+        self._server.gates = {}
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
 
     def url(self, path):
         return "http://127.0.0.1:%d/%s" % (self._server.server_port, path.lstrip("/"))
 
+    def hold(self, path):
+        """Answers for the file at this path (from the served folder's root,
+        e.g. "/ylvento/ylvento.js") wait until release(path)."""
+        with self._server.lock:
+            self._server.gates["/" + path.lstrip("/")] = threading.Event()
+
+    def release(self, path):
+        with self._server.lock:
+            gate = self._server.gates.pop("/" + path.lstrip("/"), None)
+        if gate:
+            gate.set()
+
     def requested(self):
         with self._server.lock:
             return list(self._server.requested)
 
     def close(self):
+        with self._server.lock:
+            gates = list(self._server.gates.values())
+            self._server.gates.clear()
+        for gate in gates:
+            gate.set()
         self._server.shutdown()
         self._server.server_close()
 

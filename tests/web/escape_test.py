@@ -1,0 +1,67 @@
+"""Escape ends either program on its page: the exit code 1 is shown and
+given in demoPage, and no frame follows."""
+
+import re
+
+import web_test
+from web_test import BrowserCase
+
+
+class EscapeTest(BrowserCase):
+    def press_escape_to_end(self, tab):
+        """Escape as the page promises it: it ends the program at once when
+        the page is not in full screen or keeps Escape for itself there
+        (demoPage.keepsEscape); otherwise the first press leaves full screen
+        and the second ends the program."""
+        # The keyboard lock that keeps Escape is asked for once full screen
+        # has come; its answer is waited for.
+        tab.settle(300)
+        if tab.evaluate("demoPage.fullscreen && !demoPage.keepsEscape"):
+            tab.press("Escape")
+            tab.wait_for("!demoPage.fullscreen", 30, "the first Escape to leave full screen")
+            tab.settle(300)
+            self.assertIsNone(tab.evaluate("demoPage.exitCode"),
+                              "the program ended on leaving full screen")
+            frames = tab.evaluate("demoPage.frames")
+            tab.wait_for("demoPage.frames > %d" % frames, 30, "frames after leaving full screen")
+        tab.press("Escape")
+
+    def test_escape_ends_the_program_with_exit_code_1_and_no_frame_follows(self):
+        for program in ("quorvane", "ylvento"):
+            with self.subTest(program=program):
+                tab = self.open_page(program)
+                self.start_drawing(tab, program)
+                running = tab.wait_for("demoPage.frames >= 3 && demoPage.frames", 60)
+                self.assertIsNone(tab.evaluate("demoPage.exitCode"))
+                self.press_escape_to_end(tab)
+                tab.wait_for("demoPage.exitCode !== null", 30, "the program to end")
+                self.assertEqual(tab.evaluate("demoPage.exitCode"), 1)
+                status = tab.evaluate("document.getElementById('status').textContent")
+                self.assertRegex(status, re.compile(r"exit code\D*(?<!\d)1(?!\d)"))
+                last = tab.evaluate("demoPage.frames")
+                self.assertGreaterEqual(last, running)
+                # The page goes on for a while; the program draws no more.
+                tab.settle(1000)
+                self.assertEqual(tab.evaluate("demoPage.frames"), last)
+                self.assertEqual(tab.evaluate("demoPage.exitCode"), 1)
+                # Keys after the end reach nothing.
+                tab.press("q")
+                tab.settle(300)
+                self.assertEqual(tab.evaluate("demoPage.frames"), last)
+
+    def test_escape_while_quorvanes_notice_is_up_does_not_end_it(self):
+        # The box is modal: Escape closes the box (the program goes on, as
+        # for any dismissal) or is taken by it, never by the program.
+        tab = self.open_page("quorvane")
+        tab.wait_for("document.getElementById('message-box').open", 30, "the notice to open")
+        tab.press("Escape")
+        tab.settle(300)
+        self.assertIsNone(tab.evaluate("demoPage.exitCode"))
+        if tab.evaluate("document.getElementById('message-box').open"):
+            tab.click("#message-box button")
+        tab.wait_for("demoPage.frames > 0", 60, "frames after the notice")
+        self.assertIsNone(tab.evaluate("demoPage.exitCode"))
+
+
+if __name__ == "__main__":
+    web_test.main()

@@ -1,0 +1,109 @@
+"""ylvento's soundtrack on its page: the play command fetches
+holwen/YlventoRainM2.WAV next to the page and plays it through Web Audio;
+a missing or broken file is reported to the program by its result code and
+changes nothing it draws.
+
+Each case serves a scratch copy of the page's folder with the file as the
+case wants it, so that the build's output stays as it was built."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+import web_test
+from web_test import BrowserCase, settings
+
+SOUNDTRACK = "holwen/YlventoRainM2.WAV"
+FRAME = 20
+
+# The media command's result codes the page reports.
+PLAYED, FILE_NOT_FOUND, INVALID_FILE = 0, 275, 296
+
+
+def make_tone(path):
+    """Three seconds of 440 Hz, made by sox."""
+    subprocess.run([settings.sox, "-n", "-r", "22050", "-c", "1", "-b", "16", path,
+                    "synth", "3", "sine", "440"], check=True)
+
+
+def make_text(path):
+    with open(path, "w") as file:
+        file.write("This is not a sound.\n" * 50)
+
+
+def make_broken_wave(path):
+    """A RIFF WAVE header whose format chunk is cut short and no data."""
+    with open(path, "wb") as file:
+        file.write(b"RIFF" + (20).to_bytes(4, "little") + b"WAVE" + b"fmt " +
+                   (16).to_bytes(4, "little") + b"\x01\x00\x01\x00")
+
+
+# Each case: its name, how the file is made (None: no file), the result.
+CASES = [
+    ("tone", make_tone, PLAYED),
+    ("missing", None, FILE_NOT_FOUND),
+    ("text", make_text, INVALID_FILE),
+    ("broken wave", make_broken_wave, INVALID_FILE),
+]
+
+
+class SoundtrackTest(BrowserCase):
+    @classmethod
+    def served_folder(cls):
+        cls.scratch = tempfile.mkdtemp(prefix="demos-web-sound-")
+        # The page's own files only: a soundtrack someone put next to it
+        # stays out.
+        shutil.copytree(os.path.join(settings.web_dir, "ylvento"),
+                        os.path.join(cls.scratch, "ylvento"),
+                        ignore=shutil.ignore_patterns("holwen"))
+        os.makedirs(os.path.join(cls.scratch, "ylvento", "holwen"))
+        return cls.scratch
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def place_soundtrack(self, make):
+        path = os.path.join(self.scratch, "ylvento", SOUNDTRACK)
+        if os.path.exists(path):
+            os.remove(path)
+        if make:
+            make(path)
+
+    def test_the_soundtrack_is_fetched_and_played_or_its_fault_reported(self):
+        pictures = {}
+        address = self.server.url("ylvento/" + SOUNDTRACK)
+        for name, make, result in CASES:
+            with self.subTest(soundtrack=name):
+                self.place_soundtrack(make)
+                tab = self.open_page("ylvento")
+                tab.wait_for("demoPage.sound.lastResult === %d" % result, 60,
+                             "the play command's result %d" % result)
+                requests = tab.evaluate("demoPage.sound.requests")
+                self.assertIn(address, requests)
+                self.assertEqual(set(requests), {address}, "other files were asked for")
+                self.assertIn("/ylvento/" + SOUNDTRACK, self.server.requested())
+                if result == PLAYED:
+                    tab.wait_for("demoPage.sound.playing", 30, "the soundtrack to play")
+                else:
+                    self.assertFalse(tab.evaluate("demoPage.sound.playing"))
+                # The frames go on after the result.
+                frames = tab.evaluate("demoPage.frames")
+                tab.wait_for("demoPage.frames > %d" % (frames + 2), 60, "frames to go on")
+                self.assertEqual(tab.evaluate("demoPage.sound.lastResult"), result)
+                self.assertIsNone(tab.evaluate("demoPage.exitCode"))
+                tab.close()
+
+                held = self.open_page("ylvento", FRAME)
+                pictures[name] = self.held_picture(held, FRAME)
+        self.assertGreater(pictures["tone"].lit_count(), 1000, "nothing drawn")
+        for name, _, _ in CASES[1:]:
+            with self.subTest(picture=name):
+                self.assertEqual(pictures[name].rgb, pictures["tone"].rgb,
+                                 "frame %d differs from the one with the soundtrack" % FRAME)
+
+
+if __name__ == "__main__":
+    web_test.main()

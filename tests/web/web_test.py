@@ -1,0 +1,129 @@
+"""What the browser test scripts share: their settings from the command line
+(given by tests/web/CMakeLists.txt), one browser per script, opening a
+program's page and bringing it to its frames, and running the cases so that
+CTest tells skipped from passed.
+
+    python3 picture_test.py --web-dir=build/web --quorvane=... [unittest options]
+"""
+
+import argparse
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import browser as browser_module  # noqa: E402
+from browser import Browser  # noqa: E402
+from page_server import PageServer  # noqa: E402
+
+settings = argparse.Namespace()
+
+# The program's notice has gone and it draws: for quorvane after its OK.
+HAS_NOTICE = {"quorvane": True, "ylvento": False}
+
+
+def parse_settings(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--web-dir", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--chromium", default=browser_module.CHROMIUM)
+    parser.add_argument("--sox", default="sox")
+    parser.add_argument("--quorvane")
+    parser.add_argument("--ylvento")
+    parser.add_argument("--capture-preload")
+    parser.add_argument("--dismiss-notice")
+    known, rest = parser.parse_known_args(argv[1:])
+    vars(settings).update(vars(known))
+    browser_module.CHROMIUM = known.chromium
+    return [argv[0]] + rest
+
+
+def page_path(program, frames=None):
+    return "%s/index.html%s" % (program, "?frames=%d" % frames if frames else "")
+
+
+class BrowserCase(unittest.TestCase):
+    """Cases sharing one browser and one server of the pages' folder (or of
+    the folder a subclass names in served_folder())."""
+
+    browser = None
+    server = None
+
+    @classmethod
+    def served_folder(cls):
+        return settings.web_dir
+
+    @classmethod
+    def setUpClass(cls):
+        for program in HAS_NOTICE:
+            page = os.path.join(settings.web_dir, program, "index.html")
+            if not os.path.isfile(page):
+                raise AssertionError("no page %s: has scripts/build-web.sh run?" % page)
+        cls.server = PageServer(cls.served_folder())
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.browser:
+            cls.browser.close()
+        if cls.server:
+            cls.server.close()
+
+    def open_page(self, program, frames=None, keys=""):
+        """A new tab with the program's page, its demoPage there. Keys given
+        are pressed on the page before its program starts (its code is held
+        back by the server until then), so that the program takes them
+        before its first frame."""
+        if keys:
+            code = "/%s/%s.js" % (program, program)
+            self.server.hold(code)
+            self.addCleanup(self.server.release, code)
+        tab = self.browser.open(self.server.url(page_path(program, frames)), loaded=not keys)
+        self.addCleanup(self.close_tab, tab)
+        tab.wait_for("typeof window.demoPage === 'object' && window.demoPage !== null", 30,
+                     "window.demoPage on the %s page" % program)
+        if keys:
+            for name in keys:
+                tab.press(name)
+            self.assertEqual(tab.evaluate("demoPage.frames"), 0)
+            self.server.release(code)
+        return tab
+
+    def close_tab(self, tab):
+        try:
+            tab.close()
+        except browser_module.BrowserError:
+            pass
+
+    def start_drawing(self, tab, program):
+        """Dismisses the notice where there is one (by its OK button) and
+        waits for the first frame."""
+        if HAS_NOTICE[program]:
+            tab.wait_for("document.getElementById('message-box').open", 30,
+                         "the notice to open")
+            tab.click("#message-box button")
+        tab.wait_for("demoPage.frames > 0", 60, "the first frame of %s" % program)
+
+    def held_picture(self, tab, frames):
+        """Waits for the page to hold at the frame it was opened with, checks
+        that it stays there, and returns the canvas's picture."""
+        tab.wait_for("demoPage.frames >= %d" % frames, 120, "frame %d" % frames)
+        tab.settle(200)
+        self.assertEqual(tab.evaluate("demoPage.frames"), frames,
+                         "the page went past the frame it was to hold at")
+        return tab.canvas_pixels()
+
+
+def main():
+    argv = parse_settings(sys.argv)
+    program = unittest.main(argv=argv, module="__main__", exit=False,
+                            testRunner=unittest.TextTestRunner(verbosity=2, stream=sys.stdout))
+    result = program.result
+    # A script whose cases all passed or skipped, with some skipped, is
+    # reported in the form CTest's skip pattern looks for; one that failed
+    # is not, so that it stays failed.
+    if result.wasSuccessful() and result.skipped:
+        for test, reason in result.skipped:
+            print("[  SKIPPED ] %s: %s" % (test.id(), reason))
+    sys.exit(0 if result.wasSuccessful() else 1)
