@@ -24,6 +24,8 @@ foreach(program quorvane ylvento)
   install(FILES ${packaging_out}/${program}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${packaging_dir}/desktop/${program}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging_dir}/icons/${program}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endforeach()
 configure_file(${packaging_dir}/debian/changelog.in ${packaging_out}/changelog @ONLY)
 demos_gzip_file(${packaging_out}/changelog ${packaging_out}/changelog.gz)

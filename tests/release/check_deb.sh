@@ -3,7 +3,7 @@
 # checks: exactly the expected files, in the places Debian keeps them; the
 # version the project sets; dependencies read off the programs, which must
 # name SDL, OpenGL and GLU (the programs open libGL.so.1 through SDL); and
-# the desktop entries starting the programs by name.
+# the desktop entries starting the programs by name, with their icons.
 #
 #   check_deb.sh <package.deb> <version>
 set -euo pipefail
@@ -18,6 +18,8 @@ expected="/usr/bin/quorvane
 /usr/share/applications/ylvento.desktop
 /usr/share/doc/quorvane-ylvento/changelog.gz
 /usr/share/doc/quorvane-ylvento/copyright
+/usr/share/icons/hicolor/scalable/apps/quorvane.svg
+/usr/share/icons/hicolor/scalable/apps/ylvento.svg
 /usr/share/man/man6/quorvane.6.gz
 /usr/share/man/man6/ylvento.6.gz"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort)
@@ -36,6 +38,7 @@ for program in quorvane ylvento; do
     entry=$scratch/usr/share/applications/$program.desktop
     grep -qx "Exec=$program" "$entry" || problem "$program.desktop does not start $program"
     grep -qx "Type=Application" "$entry" || problem "$program.desktop is not an application"
+    grep -qx "Icon=$program" "$entry" || problem "$program.desktop does not show the program's icon"
     zcat "$scratch/usr/share/man/man6/$program.6.gz" | grep -q "^\.TH ${program^^} 6 .*\"$version\"" \
         || problem "$program.6 is not a section 6 page of version $version"
     file -b "$scratch/usr/bin/$program" | grep -q 'ELF 64-bit.*stripped' \
