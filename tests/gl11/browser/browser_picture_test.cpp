@@ -1,0 +1,204 @@
+// ylvento's picture in the browser against Mesa's: the same frames drawn by
+// our subset through WebGL in headless Chromium (SwiftShader) and by Mesa
+// on the test display, compared pixel by pixel in each draw mode. The two
+// rasterisers break ties at pixel edges differently (a point on a pixel
+// corner, a line's end), so a small share of pixels differs; a wrong face,
+// colour, position or clip changes far more.
+#include "gl_test_context.h"
+#include "point_cloud.h"
+#include "scene_hooks.h"
+#include "scene_restart.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+auto* const glContext = RegisterGlTestContext();
+
+const int kWidth = 800;
+const int kHeight = 600;
+const int kFrames = 3;
+
+// Pixels of RGBA, bottom row first, as glReadPixels gives them.
+using Picture = std::vector<unsigned char>;
+
+Picture MesaPicture(int presses)
+{
+    RestartScene();
+    for (int i = 0; i < presses; ++i) {
+        OnChar('q');
+    }
+    for (int i = 0; i < kFrames; ++i) {
+        RenderFrame();
+    }
+    Picture pixels(kWidth * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return output;
+    }
+    std::array<char, 65536> chunk;
+    std::size_t got;
+    while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
+        output.append(chunk.data(), got);
+    }
+    pclose(pipe);
+    return output;
+}
+
+// The text of the page element with this id in a DOM dump.
+std::string ElementText(const std::string& dom, const std::string& id)
+{
+    std::string open = "<pre id=\"" + id + "\"";
+    std::size_t start = dom.find(open);
+    if (start == std::string::npos) {
+        return std::string();
+    }
+    start = dom.find('>', start);
+    if (start == std::string::npos) {
+        return std::string();
+    }
+    start += 1;
+    std::size_t end = dom.find("</pre>", start);
+    return end == std::string::npos ? std::string() : dom.substr(start, end - start);
+}
+
+Picture DecodeBase64(const std::string& text)
+{
+    Picture out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        int digit = -1;
+        if (c >= 'A' && c <= 'Z') digit = c - 'A';
+        else if (c >= 'a' && c <= 'z') digit = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') digit = c - '0' + 52;
+        else if (c == '+') digit = 62;
+        else if (c == '/') digit = 63;
+        if (digit < 0) {
+            continue;
+        }
+        value = (value << 6) | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((value >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// Chromium's profile, in a fresh folder removed afterwards.
+struct ProfileFolder {
+    std::string path;
+    ProfileFolder()
+    {
+        char name[] = "/tmp/gl11-chromium-XXXXXX";
+        path = mkdtemp(name) ? name : "";
+    }
+    ~ProfileFolder()
+    {
+        if (!path.empty() && std::system(("rm -rf '" + path + "'").c_str()) != 0) {
+            std::fprintf(stderr, "could not remove %s\n", path.c_str());
+        }
+    }
+};
+
+Picture BrowserPicture(int presses)
+{
+    ProfileFolder profile;
+    EXPECT_FALSE(profile.path.empty());
+    std::string url = std::string("file://") + GL11_PAGE + "?q=" + std::to_string(presses) +
+                      "&frames=" + std::to_string(kFrames);
+    std::string command = std::string("timeout 150 ") + GL11_CHROMIUM +
+                          " --headless=new --no-sandbox --use-angle=swiftshader"
+                          " --enable-unsafe-swiftshader --disable-gpu-sandbox --no-first-run"
+                          " --disable-background-networking --disable-component-update"
+                          " --disable-sync --disable-quic --virtual-time-budget=10000"
+                          " --user-data-dir=" + profile.path + " --dump-dom '" + url +
+                          "' 2>/dev/null";
+    std::string dom = RunCommand(command);
+    EXPECT_EQ(ElementText(dom, "state"), "drawn") << "the page did not draw";
+    return DecodeBase64(ElementText(dom, "pixels"));
+}
+
+bool Lit(const Picture& p, std::size_t at)
+{
+    return p[at] != 0 || p[at + 1] != 0 || p[at + 2] != 0;
+}
+
+// Within one level in each of red, green and blue: the two round a
+// colour to eight bits each their own way.
+bool SameColour(const Picture& a, const Picture& b, std::size_t at)
+{
+    for (std::size_t c = at; c < at + 3; ++c) {
+        if (std::abs(a[c] - b[c]) > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct PictureCase {
+    const char* mode;
+    int presses;
+    double sameShare;  // of the pixels lit in either picture, the same in both
+};
+
+// The shares seen were 0.88 (points: SwiftShader snaps positions to a
+// coarser sub-pixel grid, so a point near a pixel edge may land in the
+// next pixel), 0.975 (line strip) and 0.9999 (triangle strip). Strips drawn
+// without clipping what runs behind the eye lit 9 % fewer pixels, and a
+// wrong face changes most of the strip.
+const PictureCase kCases[] = {
+    {"points", 0, 0.85},
+    {"line strip", 1, 0.96},
+    {"triangle strip", 2, 0.998},
+};
+
+} // namespace
+
+TEST(BrowserPicture, EachDrawModeLooksAsUnderMesa)
+{
+    for (const PictureCase& c : kCases) {
+        SCOPED_TRACE(c.mode);
+        Picture mesa = MesaPicture(c.presses);
+        Picture browser = BrowserPicture(c.presses);
+        ASSERT_EQ(browser.size(), mesa.size()) << "no picture from the browser";
+        int litMesa = 0;
+        int litBrowser = 0;
+        int litEither = 0;
+        int same = 0;
+        for (std::size_t at = 0; at < mesa.size(); at += 4) {
+            bool inMesa = Lit(mesa, at);
+            bool inBrowser = Lit(browser, at);
+            litMesa += inMesa ? 1 : 0;
+            litBrowser += inBrowser ? 1 : 0;
+            if (inMesa || inBrowser) {
+                ++litEither;
+                same += SameColour(mesa, browser, at) ? 1 : 0;
+            }
+        }
+        double share = litEither ? static_cast<double>(same) / litEither : 0.0;
+        std::printf("%s: lit pixels Mesa %d, browser %d; the same %d of %d (%.4f)\n", c.mode,
+                    litMesa, litBrowser, same, litEither, share);
+        EXPECT_GT(litMesa, 1000);
+        EXPECT_NEAR(litBrowser, litMesa, litMesa * 0.01);
+        EXPECT_GE(share, c.sameShare);
+    }
+}

@@ -1,0 +1,65 @@
+// The browser half of the picture test: ylvento's frames drawn by our
+// subset through WebGL on the page's canvas, then the drawing buffer read
+// back and put on the page (base64, bottom row first, RGBA) for the test to
+// take from Chromium's DOM dump. The page's query gives the number of q
+// presses before the frames and the number of frames.
+#include "gl11_context.h"
+#include "scene_hooks.h"
+#include "shell.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+
+namespace {
+
+const int kWidth = 800;
+const int kHeight = 600;
+unsigned char pixels[kWidth * kHeight * 4];
+
+int QueryNumber(const char* name)
+{
+    return EM_ASM_INT({ return Number(new URLSearchParams(location.search).get(UTF8ToString($0)) || 0); },
+                      name);
+}
+
+void Publish(const char* state)
+{
+    EM_ASM({ document.getElementById('state').textContent = UTF8ToString($0); }, state);
+}
+
+} // namespace
+
+// The soundtrack plays no part in the picture; the page has no media layer.
+MCIERROR WINAPI mciSendStringA(LPCSTR, LPSTR, UINT, HWND)
+{
+    return 0;
+}
+
+int main()
+{
+    if (!CreateGl11Context("#canvas")) {
+        Publish("no context");
+        return 0;
+    }
+    for (int i = QueryNumber("q"); i > 0; --i) {
+        OnChar('q');
+    }
+    for (int i = QueryNumber("frames"); i > 0; --i) {
+        RenderFrame();
+    }
+    PresentGl11Frame();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    EM_ASM(
+        {
+            const bytes = HEAPU8.subarray($0, $0 + $1);
+            let text = "";
+            for (let i = 0; i < bytes.length; i += 0x8000) {
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+            }
+            document.getElementById('pixels').textContent = btoa(text);
+        },
+        pixels, sizeof pixels);
+    Publish("drawn");
+    return 0;
+}
