@@ -80,7 +80,7 @@ else
 fi
 
 step "building the browser pages"
-if [ -x "$root/scripts/build-web.sh" ] && "$root/scripts/build-web.sh"; then
+if "$root/scripts/build-web.sh"; then
     extra_options+=(-DDEMOS_WEB_DIR="$web")
 else
     failed+=("browser pages")
