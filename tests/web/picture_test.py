@@ -32,7 +32,7 @@ CASES = [
     ("ylvento", "w", POINTS, 30),
     ("ylvento", "s", POINTS, 30),
     ("ylvento", "q", LINE_STRIP, 5),
-    ("ylvento", "qq", TRIANGLE_STRIP, 3),
+    ("ylvento", "qq", TRIANGLE_STRIP, 2),
 ]
 
 # How close the browser's frame must come to Mesa's, in Agreement's
