@@ -11,7 +11,6 @@
 
 typedef unsigned int GLenum;
 typedef unsigned int GLbitfield;
-typedef unsigned char GLboolean;
 typedef int GLint;
 typedef float GLfloat;
 typedef double GLdouble;
