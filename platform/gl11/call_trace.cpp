@@ -19,6 +19,11 @@ Gl11Call MakeGl11Call(Gl11Op op, unsigned target, unsigned pname)
     return call;
 }
 
+bool RecordingGl11Calls()
+{
+    return callObserver != nullptr;
+}
+
 void NoteGl11Call(const Gl11Call& call)
 {
     if (callObserver) {

@@ -9,6 +9,9 @@
 void RecordGl11Error(GLenum error);
 // Hands the call to the observer, if one is set (call_trace.cpp).
 void NoteGl11Call(const Gl11Call& call);
+// Whether an observer is set: the per-vertex calls build their record only
+// then.
+bool RecordingGl11Calls();
 Gl11Call MakeGl11Call(Gl11Op op, unsigned target = 0, unsigned pname = 0);
 
 // Matrices (matrices.cpp), column-major as OpenGL keeps them.

@@ -181,11 +181,13 @@ void glBegin(GLenum mode)
 
 void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 {
-    Gl11Call call = MakeGl11Call(kOpColor3d);
-    call.d[0] = red;
-    call.d[1] = green;
-    call.d[2] = blue;
-    NoteGl11Call(call);
+    if (RecordingGl11Calls()) {
+        Gl11Call call = MakeGl11Call(kOpColor3d);
+        call.d[0] = red;
+        call.d[1] = green;
+        call.d[2] = blue;
+        NoteGl11Call(call);
+    }
     // Kept as given: lighting takes colours above 1 as they are.
     currentColour[0] = red;
     currentColour[1] = green;
@@ -195,11 +197,13 @@ void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
 {
-    Gl11Call call = MakeGl11Call(kOpVertex3d);
-    call.d[0] = x;
-    call.d[1] = y;
-    call.d[2] = z;
-    NoteGl11Call(call);
+    if (RecordingGl11Calls()) {
+        Gl11Call call = MakeGl11Call(kOpVertex3d);
+        call.d[0] = x;
+        call.d[1] = y;
+        call.d[2] = z;
+        NoteGl11Call(call);
+    }
     if (!InsidePrimitive()) {
         // Outside glBegin/glEnd a vertex draws nothing.
         return;
