@@ -5,6 +5,7 @@
 // corner, a line's end), so a small share of pixels differs; a wrong face,
 // colour, position or clip changes far more.
 #include "gl_test_context.h"
+#include "long_strips.h"
 #include "point_cloud.h"
 #include "scene_hooks.h"
 #include "scene_restart.h"
@@ -29,14 +30,20 @@ const int kFrames = 3;
 // Pixels of RGBA, bottom row first, as glReadPixels gives them.
 using Picture = std::vector<unsigned char>;
 
-Picture MesaPicture(int presses)
+Picture MesaPicture(int presses, bool longPrimitive)
 {
-    RestartScene();
-    for (int i = 0; i < presses; ++i) {
-        OnChar('q');
-    }
-    for (int i = 0; i < kFrames; ++i) {
-        RenderFrame();
+    if (longPrimitive) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        DrawLongPrimitive(presses);
+        glPopAttrib();
+    } else {
+        RestartScene();
+        for (int i = 0; i < presses; ++i) {
+            OnChar('q');
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            RenderFrame();
+        }
     }
     Picture pixels(kWidth * kHeight * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -119,12 +126,13 @@ struct ProfileFolder {
     }
 };
 
-Picture BrowserPicture(int presses)
+Picture BrowserPicture(int presses, bool longPrimitive)
 {
     ProfileFolder profile;
     EXPECT_FALSE(profile.path.empty());
     std::string url = std::string("file://") + GL11_PAGE + "?q=" + std::to_string(presses) +
-                      "&frames=" + std::to_string(kFrames);
+                      "&frames=" + std::to_string(kFrames) +
+                      (longPrimitive ? "&long=1" : "");
     std::string command = std::string("timeout 150 ") + GL11_CHROMIUM +
                           " --headless=new --no-sandbox --use-angle=swiftshader"
                           " --enable-unsafe-swiftshader --disable-gpu-sandbox --no-first-run"
@@ -157,6 +165,7 @@ bool SameColour(const Picture& a, const Picture& b, std::size_t at)
 struct PictureCase {
     const char* mode;
     int presses;
+    bool longPrimitive;  // 25,000 vertices instead of ylvento's frames
     double sameShare;  // of the pixels lit in either picture, the same in both
 };
 
@@ -164,11 +173,15 @@ struct PictureCase {
 // coarser sub-pixel grid, so a point near a pixel edge may land in the
 // next pixel), 0.975 (line strip) and 0.9999 (triangle strip). Strips drawn
 // without clipping what runs behind the eye lit 9 % fewer pixels, and a
-// wrong face changes most of the strip.
+// wrong face changes most of the strip. The primitives longer than the
+// vertex buffer showed 0.89, 0.977 and 0.9988.
 const PictureCase kCases[] = {
-    {"points", 0, 0.85},
-    {"line strip", 1, 0.96},
-    {"triangle strip", 2, 0.998},
+    {"points", 0, false, 0.85},
+    {"line strip", 1, false, 0.96},
+    {"triangle strip", 2, false, 0.998},
+    {"25,000 points", 0, true, 0.85},
+    {"line strip of 25,000", 1, true, 0.96},
+    {"triangle strip of 25,000", 2, true, 0.995},
 };
 
 } // namespace
@@ -177,8 +190,8 @@ TEST(BrowserPicture, EachDrawModeLooksAsUnderMesa)
 {
     for (const PictureCase& c : kCases) {
         SCOPED_TRACE(c.mode);
-        Picture mesa = MesaPicture(c.presses);
-        Picture browser = BrowserPicture(c.presses);
+        Picture mesa = MesaPicture(c.presses, c.longPrimitive);
+        Picture browser = BrowserPicture(c.presses, c.longPrimitive);
         ASSERT_EQ(browser.size(), mesa.size()) << "no picture from the browser";
         int litMesa = 0;
         int litBrowser = 0;

@@ -1,9 +1,11 @@
-// The browser half of the picture test: ylvento's frames drawn by our
-// subset through WebGL on the page's canvas, then the drawing buffer read
-// back and put on the page (base64, bottom row first, RGBA) for the test to
-// take from Chromium's DOM dump. The page's query gives the number of q
-// presses before the frames and the number of frames.
+// The browser half of the picture test: ylvento's frames (or, with long=1,
+// a primitive longer than the vertex buffer) drawn by our subset through
+// WebGL on the page's canvas, then the drawing buffer read back and put on
+// the page (base64, bottom row first, RGBA) for the test to take from
+// Chromium's DOM dump. The page's query gives the number of q presses
+// before the frames (the draw mode for long=1) and the number of frames.
 #include "gl11_context.h"
+#include "long_strips.h"
 #include "scene_hooks.h"
 #include "shell.h"
 
@@ -41,11 +43,15 @@ int main()
         Publish("no context");
         return 0;
     }
-    for (int i = QueryNumber("q"); i > 0; --i) {
-        OnChar('q');
-    }
-    for (int i = QueryNumber("frames"); i > 0; --i) {
-        RenderFrame();
+    if (QueryNumber("long")) {
+        DrawLongPrimitive(QueryNumber("q"));
+    } else {
+        for (int i = QueryNumber("q"); i > 0; --i) {
+            OnChar('q');
+        }
+        for (int i = QueryNumber("frames"); i > 0; --i) {
+            RenderFrame();
+        }
     }
     PresentGl11Frame();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
