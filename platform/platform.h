@@ -76,8 +76,9 @@ int CharacterForKey(SDL_Keycode key, Uint16 modifiers);
 // advancing *utf8; '?' for a character the code page lacks.
 int NextCharacterOfText(const char** utf8);
 
-// --- Message queue (message_queue.cpp) ---
-bool PostToQueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// --- Message queue (message_rules.cpp, message_queue.cpp) ---
+#include "message_rules.h"
+// Empties the queue and drops a signal's close request not yet delivered.
 void EmptyQueue();
 // Set from a signal handler; turned into WM_CLOSE at the next pump.
 void RequestCloseFromSignal();

@@ -54,7 +54,7 @@ HWND SeamFirstWindow()
 
 bool SeamPostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PostToQueue(window, message, wParam, lParam);
+    return PostInputMessage(window, message, wParam, lParam);
 }
 
 void SeamInjectFault(PlatformFault step)

@@ -1,5 +1,5 @@
 // What the files of the browser backend share, bottom up: the page's side
-// (web_layer.js), the handle tables, the message queue, the window. Nothing
+// (web_layer.js), the handle tables, the window. Nothing
 // outside this folder includes it: the shell sees only win32.h.
 #pragma once
 
@@ -81,5 +81,3 @@ HWND HandleOfWebWindow();
 // The live window's handle, or null when there is none.
 HWND LiveWebWindow();
 
-// --- Message queue (message_queue.cpp) ---
-bool PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
