@@ -27,16 +27,6 @@ Gl11Vertex Between(const Gl11Vertex& a, const Gl11Vertex& b, double t)
 
 } // namespace
 
-bool WhollyInsideClipVolume(const Gl11Vertex& v)
-{
-    for (int plane = 0; plane < kPlanes; ++plane) {
-        if (!(Inside(v.clip, plane) >= 0.0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ClipSegment(const Gl11Vertex& a, const Gl11Vertex& b, Gl11Vertex out[2])
 {
     double enter = 0.0;

@@ -40,7 +40,6 @@ struct Gl11Output {
 // reaches behind the eye (w <= 0). Colours are carried along at the same
 // fraction as the clip coordinates.
 const int kGl11MaxClippedVertices = 9;
-bool WhollyInsideClipVolume(const Gl11Vertex& vertex);
 // False when nothing of the segment is left; else its visible part.
 bool ClipSegment(const Gl11Vertex& a, const Gl11Vertex& b, Gl11Vertex out[2]);
 // The visible part of the triangle as a convex polygon in the same winding,

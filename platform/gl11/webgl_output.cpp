@@ -1,7 +1,8 @@
 // The browser's drawing end of the subset: a WebGL 1 context on a canvas,
 // one shader that takes the subset's clip coordinates and lit colours as
 // they are, and one buffer reused for every primitive. WebGL clips, divides
-// by w and maps to the viewport, which covers the whole drawing buffer.
+// by w and maps to the viewport, which covers the whole drawing buffer;
+// only strips reaching behind the eye are clipped here first.
 //
 // WebGL is called through emscripten's GLES2 bindings; this file does not
 // include our GL/gl.h, whose routines of the same names are the subset's.
