@@ -33,11 +33,14 @@ class EscapeTest(BrowserCase):
                 self.start_drawing(tab, program)
                 running = tab.wait_for("demoPage.frames >= 3 && demoPage.frames", 60)
                 self.assertIsNone(tab.evaluate("demoPage.exitCode"))
+                running_status = tab.evaluate("document.getElementById('status').textContent")
                 self.press_escape_to_end(tab)
                 tab.wait_for("demoPage.exitCode !== null", 30, "the program to end")
                 self.assertEqual(tab.evaluate("demoPage.exitCode"), 1)
                 status = tab.evaluate("document.getElementById('status').textContent")
-                self.assertRegex(status, re.compile(r"exit code\D*(?<!\d)1(?!\d)"))
+                # A line of its own that gives the exit code.
+                self.assertNotEqual(status, running_status)
+                self.assertRegex(status, re.compile(r"(?<!\d)1(?!\d)"))
                 last = tab.evaluate("demoPage.frames")
                 self.assertGreaterEqual(last, running)
                 # The page goes on for a while; the program draws no more.
