@@ -13,6 +13,7 @@ by their id and keeps the events, so a test can wait for either.
 """
 
 import base64
+import ctypes
 import json
 import os
 import shutil
@@ -62,6 +63,14 @@ class BrowserError(Exception):
     pass
 
 
+def end_with_parent():
+    """In a child between fork and exec: asks the kernel to kill it when the
+    test that started it dies (a test stopped at its timeout leaves nothing
+    running behind)."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, 9, 0, 0, 0)
+
+
 class Browser:
     """One Chromium process with a fresh profile, ended by close()."""
 
@@ -80,6 +89,7 @@ class Browser:
             high_read, high_write = os.dup(high_read), os.dup(high_write)
 
         def place_pipes():
+            end_with_parent()
             os.dup2(high_read, 3)
             os.dup2(high_write, 4)
 

@@ -11,6 +11,7 @@ import os
 import subprocess
 import tempfile
 
+from browser import end_with_parent
 from pixels import read_ppm
 
 
@@ -46,7 +47,8 @@ def capture_frame(program, frame, preload, dismiss_notice=None, keys=None, timeo
         output = os.path.join(folder, "output.txt")
         with open(output, "wb") as log:
             process = subprocess.Popen([program], cwd=folder, env=environment,
-                                       stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                       preexec_fn=end_with_parent)
             try:
                 if dismiss_notice:
                     dismissed = subprocess.run([dismiss_notice, "30"],
