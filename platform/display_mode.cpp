@@ -20,7 +20,8 @@ unsigned fullscreenGeneration = 0;
 WindowRecord* FullscreenWindow()
 {
     WindowRecord* record = WindowAtSlot(fullscreenSlot);
-    return record && record->generation == fullscreenGeneration ? record : nullptr;
+    bool current = record && GenerationOfWindowSlot(fullscreenSlot) == fullscreenGeneration;
+    return current ? record : nullptr;
 }
 
 // The user's mode with the fields the record names replaced; BADMODE when
@@ -85,7 +86,7 @@ bool ApplyRequestedDisplayMode(WindowRecord* record)
         return false;
     }
     fullscreenSlot = SlotOfWindow(record);
-    fullscreenGeneration = record->generation;
+    fullscreenGeneration = GenerationOfWindowSlot(fullscreenSlot);
     return true;
 }
 

@@ -82,12 +82,6 @@ void DeliverSignalCloseRequest()
 
 } // namespace
 
-WNDPROC ProcedureOfLiveWindow(HWND window)
-{
-    WindowRecord* record = FindWindow(window);
-    return record ? record->procedure : nullptr;
-}
-
 DWORD CurrentMessageTime()
 {
     return static_cast<DWORD>(SDL_GetTicks());

@@ -4,6 +4,7 @@
 // posted, nor any message the program posted itself. Input arriving after it
 // waits behind it, so a flood of input can never hold a program's end back.
 #include "message_rules.h"
+#include "window_registry.h"
 
 namespace {
 

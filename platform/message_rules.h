@@ -1,16 +1,14 @@
 // The thread's message queue as a window procedure sees it, the same on
 // every backend: the entries, the quit flag behind them, and the queue
 // operations of win32.h. A backend brings in its platform's input as
-// messages and supplies the four routines declared first; it needs nothing
-// but win32.h.
+// messages and supplies the three routines declared first; windows are
+// looked up in the shared table (window_registry.h). It needs nothing but
+// win32.h.
 #pragma once
 
 #include "win32.h"
 
 // --- What each backend supplies (its message_queue.cpp) ---
-// The procedure of the live window the handle names, or null for a bad,
-// stale or destroyed one.
-WNDPROC ProcedureOfLiveWindow(HWND window);
 // The time stamp a message gets when it is queued, in milliseconds.
 DWORD CurrentMessageTime();
 // Turns the platform's pending input into messages, while the queue has

@@ -19,27 +19,19 @@ void SetPlatformRunning(bool isRunning);
 // --- Code page (codepage.cpp) ---
 #include "codepage.h"
 
-// --- Handle tables (handles.cpp) ---
-enum HandleKind : unsigned {
-    kInstanceHandle = 1,
-    kWindowHandle = 2,
-    kDeviceContextHandle = 3,
-    kRenderContextHandle = 4,
-    kCursorHandle = 5,
-};
+// --- Handles, windows and their classes (handle_values.cpp,
+// window_registry.cpp, handles.cpp) ---
+#include "handle_values.h"
+#include "window_registry.h"
 
-constexpr int kMaxWindows = 8;
 constexpr int kMaxRenderContexts = 8;
 
+// A window's SDL part, kept in the slot the window has in the shared table.
 struct WindowRecord {
-    bool inUse;
-    unsigned generation;
-    WNDPROC procedure;
     SDL_Window* sdlWindow;
     bool hasGlSurface;
     int x, y, width, height;
     char title[128];
-    unsigned deviceContextGeneration; // 0 until the first GetDC, then kept
 };
 
 struct RenderContextRecord {
@@ -49,10 +41,6 @@ struct RenderContextRecord {
     int windowSlot;
 };
 
-// Handle values carry a kind, a generation and a slot, and are never null.
-std::uintptr_t EncodeHandle(HandleKind kind, unsigned generation, int slot);
-unsigned NextGeneration();
-
 WindowRecord* FindWindow(HWND window);
 // The window whose current device context this is; null for a released,
 // stale or foreign handle.
@@ -61,7 +49,6 @@ RenderContextRecord* FindRenderContext(HGLRC context);
 int SlotOfWindow(const WindowRecord* record);
 int SlotOfRenderContext(const RenderContextRecord* record);
 HWND HandleOfWindow(const WindowRecord* record);
-WindowRecord* AllocateWindow();
 RenderContextRecord* AllocateRenderContext();
 WindowRecord* FirstLiveWindow();
 // For walking the tables: null for a free or out-of-range slot.
@@ -95,8 +82,7 @@ void CheckDisplayModeAfterShowing(const WindowRecord* record);
 // False when SDL could not leave it (nothing is reported here).
 bool RestoreUserDisplayMode();
 
-// --- Windows and their classes (window.cpp) ---
-void ForgetWindowsAndClasses();
+// --- Windows' SDL side (window.cpp) ---
 // Makes an SDL window for the record; OpenGL-capable when openGl is set.
 bool CreateSdlWindow(WindowRecord* record, bool openGl);
 

@@ -27,7 +27,7 @@
 // stderr, exit code 0.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
-// --- Message queue (message_queue.cpp) ---
+// --- Message queue (message_rules.cpp; input: message_queue.cpp) ---
 // Pumps the platform's events in, then TRUE while a message (a posted quit
 // included) is pending, taking it with PM_REMOVE; FALSE for no message
 // record or a bad window. Key presses arrive as WM_CHAR, pointer motion as
@@ -60,7 +60,7 @@ void WINAPI PostQuitMessage(int exitCode);
 // repeat. A switch still in force when the process ends or crashes is undone.
 LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);
 
-// --- Window class and window (window.cpp) ---
+// --- Window class and window (window_registry.cpp; surface: window.cpp) ---
 // The arrow cursor for a module-less IDC_ARROW request, null for anything else.
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 // A class atom; 0 without a procedure or a name of 1 to 63 characters, for

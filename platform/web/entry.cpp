@@ -5,7 +5,7 @@
 int main()
 {
     static char commandLine[1] = "";
-    auto instance = reinterpret_cast<HINSTANCE>(EncodeWebHandle(kWebInstance, 1, 0));
+    auto instance = reinterpret_cast<HINSTANCE>(EncodeHandle(kInstanceHandle, 1, 0));
     int result = WinMain(instance, nullptr, commandLine, SW_SHOW);
     web_program_ended(result);
     return result;

@@ -26,7 +26,7 @@ bool DescriptorIsUsable(const PIXELFORMATDESCRIPTOR* descriptor)
 RenderContextRecord* FindRenderContext(HGLRC context)
 {
     unsigned generation = 0;
-    int slot = DecodeWebHandle(context, kWebRenderContext, &generation);
+    int slot = DecodeHandle(context, kRenderContextHandle, &generation);
     bool live = slot == 0 && theContext.inUse && theContext.generation == generation;
     return live ? &theContext : nullptr;
 }
@@ -68,9 +68,9 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext)
     }
     theContext = RenderContextRecord{};
     theContext.inUse = true;
-    theContext.generation = NextWebGeneration();
+    theContext.generation = NextGeneration();
     return reinterpret_cast<HGLRC>(
-        EncodeWebHandle(kWebRenderContext, theContext.generation, 0));
+        EncodeHandle(kRenderContextHandle, theContext.generation, 0));
 }
 
 // A null context releases the current one (FALSE, as Windows, when neither

@@ -57,12 +57,6 @@ void TranslateInput(int kind, int a, int b)
 
 } // namespace
 
-WNDPROC ProcedureOfLiveWindow(HWND window)
-{
-    WebWindow* record = FindWebWindow(window);
-    return record ? record->procedure : nullptr;
-}
-
 DWORD CurrentMessageTime()
 {
     using namespace std::chrono;

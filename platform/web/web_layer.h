@@ -1,6 +1,6 @@
-// What the files of the browser backend share, bottom up: the page's side
-// (web_layer.js), the handle tables, the window. Nothing
-// outside this folder includes it: the shell sees only win32.h.
+// What the files of the browser backend share: the page's side
+// (web_layer.js) and the window's state. Nothing outside this folder
+// includes it: the shell sees only win32.h.
 #pragma once
 
 #include "win32.h"
@@ -44,40 +44,21 @@ void web_note_media_result(unsigned result);
 void web_program_ended(int exitCode);
 }
 
-// --- Handles (handles.cpp) ---
-// A handle packs a kind, a generation and a slot, so null, stale and
-// foreign handles are told apart from live ones.
-enum WebHandleKind : unsigned {
-    kWebInstance = 1,
-    kWebWindow = 2,
-    kWebDeviceContext = 3,
-    kWebRenderContext = 4,
-    kWebCursor = 5,
-};
-
-std::uintptr_t EncodeWebHandle(WebHandleKind kind, unsigned generation, int slot);
-// The slot a live-looking handle of that kind names (generation in
-// *generation), or -1.
-int DecodeWebHandle(const void* handle, WebHandleKind kind, unsigned* generation);
-// A new generation, never 0.
-unsigned NextWebGeneration();
+// --- Handles, windows and their classes (../handle_values.cpp,
+// ../window_registry.cpp) ---
+#include "window_registry.h"
 
 // --- The window (window.cpp) ---
-// The page has one canvas, so there is one window at a time.
+// The page has one canvas, so there is one window at a time. Its own state,
+// kept in the slot the window has in the shared table:
 struct WebWindow {
-    bool inUse;
-    unsigned generation;
-    WNDPROC procedure;
     bool shown;
     bool hasPixelFormat;
-    unsigned deviceContextGeneration; // 0 until the first GetDC
 };
 
 // The live window a handle names, or null.
 WebWindow* FindWebWindow(HWND window);
 // The live window whose device context this is, or null.
 WebWindow* WindowOfDeviceContext(HDC deviceContext);
-HWND HandleOfWebWindow();
 // The live window's handle, or null when there is none.
 HWND LiveWebWindow();
-

@@ -1,7 +1,6 @@
-// Handle values: a kind (8 bits), a generation (16 bits) and a slot (8 bits,
-// stored plus one so no handle is ever null). A lookup succeeds only when the
-// kind matches and the caller finds the generation still live in the slot.
-#include "web_layer.h"
+// Handle values: packing, unpacking, and the one generation counter every
+// kind of handle draws from.
+#include "handle_values.h"
 
 namespace {
 
@@ -9,16 +8,18 @@ unsigned generationCounter = 0;
 
 } // namespace
 
-std::uintptr_t EncodeWebHandle(WebHandleKind kind, unsigned generation, int slot)
+std::uintptr_t EncodeHandle(HandleKind kind, unsigned generation, int slot)
 {
     return (static_cast<std::uintptr_t>(kind) << 24) |
            (static_cast<std::uintptr_t>(generation & 0xFFFF) << 8) |
            static_cast<std::uintptr_t>(slot + 1);
 }
 
-int DecodeWebHandle(const void* handle, WebHandleKind kind, unsigned* generation)
+int DecodeHandle(const void* handle, HandleKind kind, unsigned* generation)
 {
+    // Widened first: a pointer may be 32 bits wide.
     auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handle));
+    // Anything with bits above the kind is no handle of ours.
     if ((value >> 32) != 0 || ((value >> 24) & 0xFF) != kind) {
         return -1;
     }
@@ -26,7 +27,7 @@ int DecodeWebHandle(const void* handle, WebHandleKind kind, unsigned* generation
     return static_cast<int>(value & 0xFF) - 1;
 }
 
-unsigned NextWebGeneration()
+unsigned NextGeneration()
 {
     generationCounter = (generationCounter + 1) & 0xFFFF;
     if (generationCounter == 0) {
