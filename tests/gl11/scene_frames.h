@@ -8,9 +8,8 @@
 
 #include <vector>
 
-// Window coordinates within a thousandth of a pixel unless the vertex's
-// clip w is small (see SceneTolerances in scene_frames.cpp); colours
-// within 1/512.
+// Window x and y within a thousandth of a pixel, window z within 1e-6,
+// each colour component within 1/512.
 extern const Tolerances kSceneTolerances;
 
 struct RecordedFrames {
