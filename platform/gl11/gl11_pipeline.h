@@ -46,8 +46,10 @@ bool ClipSegment(const Gl11Vertex& a, const Gl11Vertex& b, Gl11Vertex out[2]);
 // out[0 .. n - 1]; n = 0 when nothing is left.
 int ClipTriangle(const Gl11Vertex in[3], Gl11Vertex out[kGl11MaxClippedVertices]);
 
-// Installs the drawing end, or removes it with null. Without one, clears and
-// primitives are dropped, and the first one dropped says so on stderr.
+// Installs the drawing end, or removes it with null. A drawing end installed
+// is what a current context is to the subset: without one, clears and
+// primitives are dropped (the first one dropped says so on stderr) and
+// glGetString answers null.
 void SetGl11Output(const Gl11Output* output);
 
 // Puts every state of the subset back to OpenGL's initial values (matrices,

@@ -36,6 +36,8 @@ void LightVertex(const double eye[4], const double normal[3], const double colou
 
 // Vertices and primitives (vertex_pipeline.cpp).
 void ResetGl11Vertices();
+// Whether a drawing end is installed, that is whether a context is current.
+bool Gl11HasOutput();
 // True between glBegin and glEnd, where only glColor3d and glVertex3d (and
 // glMaterial) may be called; anything else records GL_INVALID_OPERATION.
 bool InsidePrimitive();

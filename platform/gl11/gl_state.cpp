@@ -1,4 +1,5 @@
-// The subset's error flag, its capabilities, its viewport and its reset.
+// The subset's error flag, its strings, its capabilities, its viewport and
+// its reset.
 #include "gl11_state.h"
 
 static GLenum pendingError = GL_NO_ERROR;
@@ -17,6 +18,35 @@ GLenum glGetError()
     GLenum error = pendingError;
     pendingError = GL_NO_ERROR;
     return error;
+}
+
+const GLubyte* glGetString(GLenum name)
+{
+    if (!Gl11HasOutput()) {
+        return nullptr;
+    }
+    if (RejectInsidePrimitive()) {
+        return nullptr;
+    }
+    const char* text = nullptr;
+    switch (name) {
+    case GL_VENDOR:
+        text = "demos";
+        break;
+    case GL_RENDERER:
+        text = "gl11: OpenGL 1.1 subset, transformed and lit on the CPU";
+        break;
+    case GL_VERSION:
+        text = "1.1 gl11 subset";
+        break;
+    case GL_EXTENSIONS:
+        text = "";
+        break;
+    default:
+        RecordGl11Error(GL_INVALID_ENUM);
+        return nullptr;
+    }
+    return reinterpret_cast<const GLubyte*>(text);
 }
 
 void glEnable(GLenum cap)

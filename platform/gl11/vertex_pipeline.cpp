@@ -101,6 +101,11 @@ void SetGl11Output(const Gl11Output* newOutput)
     droppedOnce = false;
 }
 
+bool Gl11HasOutput()
+{
+    return output != nullptr;
+}
+
 void ResetGl11Vertices()
 {
     primitiveMode = kNoPrimitive;

@@ -51,6 +51,8 @@ const char kFragmentShader[] =
     "}\n";
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+// Whether the context is current: only then does the subset draw into it.
+bool current = false;
 GLuint program = 0;
 GLuint vertexBuffer = 0;
 GLint pointSizeUniform = -1;
@@ -258,6 +260,7 @@ void ReleaseContext()
         emscripten_webgl_destroy_context(context);
     }
     context = 0;
+    current = false;
     program = 0;
     vertexBuffer = 0;
 }
@@ -297,7 +300,7 @@ bool CreateGl11Context(const char* canvasSelector)
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     ResetGl11State(width, height);
-    SetGl11Output(&kWebGlOutput);
+    ReleaseGl11Context();
     return true;
 }
 
@@ -313,12 +316,23 @@ bool MakeGl11ContextCurrent()
                      static_cast<int>(result));
         return false;
     }
+    current = true;
+    SetGl11Output(&kWebGlOutput);
     return true;
+}
+
+void ReleaseGl11Context()
+{
+    SetGl11Output(nullptr);
+    if (current) {
+        emscripten_webgl_make_context_current(0);
+    }
+    current = false;
 }
 
 void PresentGl11Frame()
 {
-    if (context > 0) {
+    if (current) {
         glFlush();
     }
 }

@@ -39,7 +39,7 @@ MCIERROR WINAPI mciSendStringA(LPCSTR, LPSTR, UINT, HWND)
 
 int main()
 {
-    if (!CreateGl11Context("#canvas")) {
+    if (!CreateGl11Context("#canvas") || !MakeGl11ContextCurrent()) {
         Publish("no context");
         return 0;
     }

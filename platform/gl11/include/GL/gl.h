@@ -10,6 +10,7 @@
 #pragma once
 
 typedef unsigned int GLenum;
+typedef unsigned char GLubyte;
 typedef unsigned int GLbitfield;
 typedef int GLint;
 typedef float GLfloat;
@@ -65,6 +66,12 @@ typedef double GLdouble;
 #define GL_SHININESS 0x1601
 #define GL_AMBIENT_AND_DIFFUSE 0x1602
 
+// glGetString
+#define GL_VENDOR 0x1F00
+#define GL_RENDERER 0x1F01
+#define GL_VERSION 0x1F02
+#define GL_EXTENSIONS 0x1F03
+
 // Matrices
 #define GL_MODELVIEW 0x1700
 #define GL_PROJECTION 0x1701
@@ -72,6 +79,13 @@ typedef double GLdouble;
 // The oldest error recorded since the last call, and clears it; GL_NO_ERROR
 // when there is none.
 GLenum glGetError();
+
+// GL_VENDOR, GL_RENDERER, GL_VERSION ("1.1" and a description) or
+// GL_EXTENSIONS (none: empty): a string that lives as long as the program.
+// Null without a current context (no error is recorded then), for another
+// name (GL_INVALID_ENUM) and between glBegin and glEnd
+// (GL_INVALID_OPERATION).
+const GLubyte* glGetString(GLenum name);
 
 // GL_MODELVIEW or GL_PROJECTION.
 void glMatrixMode(GLenum mode);
