@@ -82,6 +82,7 @@ BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context)
             return deviceContext ? TRUE : FALSE;
         }
         theContext.current = false;
+        ReleaseGl11Context();
         return TRUE;
     }
     WebWindow* window = WindowOfDeviceContext(deviceContext);
