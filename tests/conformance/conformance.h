@@ -11,6 +11,10 @@
 // EXPECT_RESULT_OR_WINE: under Wine (the suite is started with the word
 // "wine" on its command line) Wine's value is expected instead, and the
 // difference is printed, so neither side passes with a wrong answer.
+//
+// The browser build of our layer (the suite started with the word "browser")
+// departs from Windows where the browser does: EXPECT_RESULT_OR_BROWSER
+// names such a difference the same way, its value expected only there.
 #pragma once
 
 #include "win32.h"
@@ -40,6 +44,9 @@ void ReportMismatch(const char* file, int line, const char* what, long long actu
 bool RunningUnderWine();
 void NoteWineDifference(const char* file, int line, const char* what, long long windowsValue,
                         long long wineValue, const char* reason);
+bool RunningInBrowser();
+void NoteBrowserDifference(const char* file, int line, const char* what, long long windowsValue,
+                           long long browserValue, const char* reason);
 
 inline bool CheckResult(const char* file, int line, const char* what, long long actual,
                         long long expected)
@@ -64,5 +71,16 @@ inline bool CheckResult(const char* file, int line, const char* what, long long 
                                (long long)(wineValue), reason),                            \
             CheckResult(__FILE__, __LINE__, #actual, (long long)(actual),                  \
                         (long long)(wineValue)))                                           \
+         : CheckResult(__FILE__, __LINE__, #actual, (long long)(actual),                   \
+                       (long long)(windowsValue)))
+
+// Windows (and our layer over SDL) answers windowsValue; the browser build
+// answers browserValue instead (reason says why the browser differs).
+#define EXPECT_RESULT_OR_BROWSER(actual, windowsValue, browserValue, reason)              \
+    (RunningInBrowser()                                                                    \
+         ? (NoteBrowserDifference(__FILE__, __LINE__, #actual, (long long)(windowsValue), \
+                                  (long long)(browserValue), reason),                      \
+            CheckResult(__FILE__, __LINE__, #actual, (long long)(actual),                  \
+                        (long long)(browserValue)))                                        \
          : CheckResult(__FILE__, __LINE__, #actual, (long long)(actual),                   \
                        (long long)(windowsValue)))

@@ -1,8 +1,9 @@
 // Runs the registered cases and prints one line per case and a summary:
 //
-//   win32_conformance.exe [wine] [case-name ...]
+//   win32_conformance.exe [wine | browser] [case-name ...]
 //
-// "wine" says the suite runs under Wine (see conformance.h); names choose
+// "wine" says the suite runs under Wine, "browser" that it runs in the
+// browser build of our layer (see conformance.h); names choose
 // cases to run (all but the driven ones when none is given). Exits 0 only when every chosen case
 // passed, and prints "conformance: N cases passed" only then, so a run that
 // never got here (no display, a crash) cannot pass for a good one.
@@ -24,6 +25,7 @@ RegisteredCase cases[kMaxCases];
 int caseCount = 0;
 int mismatches = 0;
 bool underWine = false;
+bool inBrowser = false;
 
 constexpr int kMaxChosen = 32;
 char commandWords[1024];
@@ -36,6 +38,8 @@ void ReadCommandLine(const char* commandLine)
     for (char* word = std::strtok(commandWords, " \t"); word; word = std::strtok(nullptr, " \t")) {
         if (std::strcmp(word, "wine") == 0) {
             underWine = true;
+        } else if (std::strcmp(word, "browser") == 0) {
+            inBrowser = true;
         } else if (chosenCount < kMaxChosen) {
             chosen[chosenCount++] = word;
         }
@@ -86,6 +90,19 @@ void NoteWineDifference(const char* file, int line, const char* what, long long 
 {
     std::printf("%s:%d: known Wine difference: %s is %lld on Windows, %lld under Wine (%s)\n",
                 file, line, what, windowsValue, wineValue, reason);
+}
+
+bool RunningInBrowser()
+{
+    return inBrowser;
+}
+
+void NoteBrowserDifference(const char* file, int line, const char* what, long long windowsValue,
+                           long long browserValue, const char* reason)
+{
+    std::printf("%s:%d: known browser difference: %s is %lld on Windows, %lld in the browser"
+                " (%s)\n",
+                file, line, what, windowsValue, browserValue, reason);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)

@@ -1,18 +1,19 @@
 // mciSendStringA with "play": the answer for each kind of command and file,
 // and for the same command again while the sound plays and after its end.
 //
-// The cases write their WAV files into the current folder with portable C++,
-// name them "mci-*" and remove them when done (where the system lets go of
-// them: Wine keeps a played file open). A file that can be played answers 0 where there is
-// a sound device; without one, or while another file's sound holds the only
-// one, Windows answers one of its two documented wave-output errors, so
-// those are accepted too (Wine answers 0 even without a device: it finds
-// out only later, on its playing thread).
+// The cases write their files (media_files.h) into the current folder, all
+// named "mci-*", and remove them when done (where the system lets go of
+// them: Wine keeps a played file open). The browser build reads them from
+// beside its page instead, where its runner puts them. A file that can be
+// played answers 0 where there is a sound device; without one, or while
+// another file's sound holds the only one, Windows answers one of its two
+// documented wave-output errors, so those are accepted too (Wine answers 0
+// even without a device: it finds out only later, on its playing thread).
 #include "conformance.h"
+#include "media_files.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 static_assert(MCIERR_UNRECOGNIZED_KEYWORD == 259 && MCIERR_UNRECOGNIZED_COMMAND == 261 &&
                   MCIERR_MISSING_COMMAND_STRING == 267 && MCIERR_FILE_NOT_FOUND == 275 &&
@@ -24,54 +25,12 @@ static_assert(MCIERR_UNRECOGNIZED_KEYWORD == 259 && MCIERR_UNRECOGNIZED_COMMAND 
 
 namespace {
 
-constexpr unsigned kRate = 44100;
-constexpr unsigned kFrameBytes = 4; // 16-bit stereo
 // Stands for "played, or refused for want of a free sound device".
 constexpr long long kPlays = -1;
 
-void PutLe(unsigned char* at, unsigned value, int bytes)
+void Write(const char* name)
 {
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-}
-
-// A 16-bit stereo PCM WAV of that many milliseconds of noise, written only
-// up to keepBytes bytes when that is smaller (a file cut short).
-void WriteWav(const char* path, unsigned milliseconds, unsigned keepBytes)
-{
-    unsigned dataBytes = kRate * milliseconds / 1000 * kFrameBytes;
-    unsigned char header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0};
-    PutLe(header + 4, 36 + dataBytes, 4);
-    PutLe(header + 24, kRate, 4);
-    PutLe(header + 28, kRate * kFrameBytes, 4);
-    PutLe(header + 32, kFrameBytes, 2);
-    PutLe(header + 34, 16, 2);
-    std::memcpy(header + 36, "data", 4);
-    PutLe(header + 40, dataBytes, 4);
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        EXPECT_TRUE(!"the fixture file can be written");
-        return;
-    }
-    unsigned state = 1;
-    for (unsigned at = 0; at < 44 + dataBytes && at < keepBytes; ++at) {
-        state = state * 1664525u + 1013904223u;
-        std::fputc(at < 44 ? header[at] : int(state >> 24), file);
-    }
-    std::fclose(file);
-}
-
-void WriteText(const char* path, const char* text)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        EXPECT_TRUE(!"the fixture file can be written");
-        return;
-    }
-    std::fputs(text, file);
-    std::fclose(file);
+    EXPECT_TRUE(WriteMediaFile("", name));
 }
 
 // Long enough for any of the cases' sounds to have ended. Portable C++, so
@@ -123,12 +82,11 @@ const CommandCase kCommandCases[] = {
 
 CONFORMANCE_CASE(MciPlayAnswers)
 {
-    WriteWav("mci-found.wav", 100, ~0u);
-    WriteWav("mci-cut-in-samples.wav", 100, 44 + 1000);
-    WriteWav("mci-cut-in-header.wav", 100, 30);
-    WriteText("mci-empty.wav", "");
-    WriteText("mci-text.wav", "This is a plain text file, not a sound.\n");
-    WriteWav("mci-no-extension", 100, ~0u);
+    const char* written[] = {"mci-found.wav", "mci-cut-in-samples.wav", "mci-cut-in-header.wav",
+                             "mci-empty.wav", "mci-text.wav", "mci-no-extension"};
+    for (const char* path : written) {
+        Write(path);
+    }
     for (const CommandCase& c : kCommandCases) {
         MCIERROR result = Send(c.command);
         if (c.expected == kPlays ? !Played(result) : result != MCIERROR(c.expected)) {
@@ -137,8 +95,6 @@ CONFORMANCE_CASE(MciPlayAnswers)
         }
     }
     WaitForSoundsToEnd();
-    const char* written[] = {"mci-found.wav", "mci-cut-in-samples.wav", "mci-cut-in-header.wav",
-                             "mci-empty.wav", "mci-text.wav", "mci-no-extension"};
     for (const char* path : written) {
         std::remove(path);
     }
@@ -146,7 +102,7 @@ CONFORMANCE_CASE(MciPlayAnswers)
 
 CONFORMANCE_CASE(MciPlayUnknownKeyword)
 {
-    WriteWav("mci-keyword.wav", 100, ~0u);
+    Write("mci-keyword.wav");
     EXPECT_RESULT_OR_WINE(Send("play mci-keyword.wav foo"), MCIERR_UNRECOGNIZED_KEYWORD,
                           MCIERR_UNRECOGNIZED_COMMAND,
                           "Wine calls a word it does not know after the file name a command");
@@ -159,7 +115,7 @@ CONFORMANCE_CASE(MciPlayUnknownKeyword)
 // ended (Windows has then closed the file's device), it plays it again.
 CONFORMANCE_CASE(MciPlayWhilePlayingAndAfterTheEnd)
 {
-    WriteWav("mci-again.wav", 300, ~0u);
+    Write("mci-again.wav");
     MCIERROR first = Send("play mci-again.wav");
     EXPECT_TRUE(Played(first));
     EXPECT_RESULT(Send("play mci-again.wav"), first);
@@ -168,4 +124,19 @@ CONFORMANCE_CASE(MciPlayWhilePlayingAndAfterTheEnd)
     EXPECT_RESULT(Send("play mci-again.wav"), first);
     WaitForSoundsToEnd();
     std::remove("mci-again.wav");
+}
+
+// A file named in other letters' case than its own, while it is not the
+// sound playing: Windows' file names ignore case, so it plays. The browser
+// asks the page's server for the name as written, and a web server's names
+// are case-sensitive.
+CONFORMANCE_CASE(MciPlayFileNamedInOtherCase)
+{
+    Write("mci-case.wav");
+    MCIERROR result = Send("play MCI-Case.WAV");
+    MCIERROR playedOrError = Played(result) ? 0 : result;
+    EXPECT_RESULT_OR_BROWSER(playedOrError, 0, MCIERR_FILE_NOT_FOUND,
+                             "the page's server matches file names case-sensitively");
+    WaitForSoundsToEnd();
+    std::remove("mci-case.wav");
 }
