@@ -50,7 +50,7 @@ def console_lines(browser, session):
 
 
 def run(arguments, folder):
-    from browser import Browser, BrowserError
+    from browser import Browser
     from page_server import PageServer
 
     for name in PAGE_FILES:
