@@ -91,12 +91,12 @@ def run(arguments, folder):
         output = console_lines(browser, tab.session)
 
     print("\n".join(output))
-    print("browser run: page status \"%s\", %d box(es) dismissed" % (state and state["status"], boxes))
+    print("browser run: page status \"%s\", %d box(es) shown" % (state and state["status"], boxes))
     if state is None or state["exitCode"] is None:
         print("browser run failed: the suite did not end")
         return 1
     if boxes != arguments.boxes:
-        print("browser run failed: %d box(es) dismissed, %d expected" % (boxes, arguments.boxes))
+        print("browser run failed: %d box(es) shown, %d expected" % (boxes, arguments.boxes))
         return 1
     if state["exitCode"] != 0 or not SUMMARY.search("\n".join(output)):
         print("browser run failed: exit code %s without the summary of a passing run" % state["exitCode"])
