@@ -2,8 +2,10 @@
 //
 // On Windows this header defers to the system's own headers. Everywhere else
 // it declares the same names, types and values, and our own layer implements
-// them: on Linux the files of this folder, over SDL2; in the browser those of
-// web/, over the page and WebGL. Next to each operation is what the layer
+// them: on Linux the files of sdl/, over SDL2; in the browser those of web/,
+// over the page and WebGL; both with the files of this folder that hold no
+// platform of their own (the queue's rules, the windows and their classes,
+// the handle values, the code page). Next to each operation is what the layer
 // guarantees; where it says "as Windows", the result values match the
 // Windows documentation for the cases the programs meet. Both backends give
 // the same results; the browser's differences are listed at the end. The
