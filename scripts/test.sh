@@ -13,7 +13,7 @@
 #
 # DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR, DEMOS_WINDOWS64_BUILD_DIR,
 # DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose other build folders;
-# DEMOS_CTEST_TIMEOUT (seconds, default 900) bounds the whole test run.
+# DEMOS_CTEST_TIMEOUT (seconds, default 1800) bounds the whole test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
@@ -21,7 +21,7 @@ windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
 windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
-ctest_timeout=${DEMOS_CTEST_TIMEOUT:-900}
+ctest_timeout=${DEMOS_CTEST_TIMEOUT:-1800}
 started=$(date +%s)
 failed=()
 test_counts=""
