@@ -1,16 +1,14 @@
-# add_web_program(<name> <scene target>): the program as <name>.js and
-# <name>.wasm, with its page (index.html, page.js, page.css), all in
-# ${CMAKE_BINARY_DIR}/web/<name>/, ready to be served as they are.
-function(add_web_program name scene)
+# add_web_page(<target>): turns an executable target into a page: the
+# program as <target>.js and <target>.wasm, with index.html, page.js and
+# page.css, all in ${CMAKE_BINARY_DIR}/web/<target>/, ready to be served as
+# they are. The target links win32_web (and its own entry) itself.
+function(add_web_page name)
   set(backend_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   # The imports that wait for the page; the program's stack is put aside
   # across them (Asyncify), so WinMain's loop runs unchanged.
   set(waiting_imports web_wait_for_input web_present_frame web_show_message_box web_load_sound)
   list(JOIN waiting_imports "," waiting_imports_list)
   set(page_dir ${CMAKE_BINARY_DIR}/web/${name})
-  add_executable(${name})
-  target_link_libraries(${name} PRIVATE ${scene} shell shell_services win32_web win32_web_entry
-                        gl11)
   set_target_properties(${name} PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${page_dir}
@@ -28,4 +26,13 @@ function(add_web_program name scene)
   configure_file(${backend_dir}/page/index.html.in ${page_dir}/index.html @ONLY)
   configure_file(${backend_dir}/page/page.js ${page_dir}/page.js COPYONLY)
   configure_file(${backend_dir}/page/page.css ${page_dir}/page.css COPYONLY)
+endfunction()
+
+# add_web_program(<name> <scene target>): a program, the shell plus one
+# scene, as a page (add_web_page).
+function(add_web_program name scene)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${scene} shell shell_services win32_web win32_web_entry
+                        gl11)
+  add_web_page(${name})
 endfunction()
