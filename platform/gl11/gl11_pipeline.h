@@ -96,6 +96,3 @@ struct Gl11Call {
 // Called with every call made to the subset, before it takes effect; null
 // stops the recording.
 void SetGl11CallObserver(void (*observer)(const Gl11Call& call));
-
-// Makes the recorded call again, to this subset.
-void ReplayGl11Call(const Gl11Call& call);

@@ -1,12 +1,19 @@
 #include "subset_capture.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 
 const double kThinTriangle = 1e-4;
 
 namespace {
+
+// One recorded call made again, to our subset.
+void ReplayOne(const Gl11Call& c)
+{
+#include "replay_call.inc"
+}
 
 std::vector<CapturedPrimitive> captured;
 int colourClears = 0;
@@ -110,7 +117,7 @@ int SubsetCapture::DepthClears() const
 void ReplayIntoSubset(const std::vector<Gl11Call>& calls)
 {
     for (const Gl11Call& call : calls) {
-        ReplayGl11Call(call);
+        ReplayOne(call);
     }
 }
 
