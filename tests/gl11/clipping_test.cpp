@@ -98,16 +98,6 @@ void Draw(const ClipCase& c)
     glEnd();
 }
 
-WindowVertex ToWindow(const Gl11Vertex& v, bool back)
-{
-    WindowVertex out;
-    Gl11WindowCoords(v.clip, out.window);
-    for (int i = 0; i < 4; ++i) {
-        out.colour[i] = back ? v.back[i] : v.front[i];
-    }
-    return out;
-}
-
 bool Same(const WindowVertex& a, const WindowVertex& b)
 {
     bool same = std::fabs(a.window[0] - b.window[0]) <= kWindowTolerance &&

@@ -50,16 +50,6 @@ bool Inside(const Gl11Vertex& v)
     return w > 0.0;
 }
 
-WindowVertex ToWindow(const Gl11Vertex& v, bool back)
-{
-    WindowVertex out;
-    Gl11WindowCoords(v.clip, out.window);
-    for (int i = 0; i < 4; ++i) {
-        out.colour[i] = back ? v.back[i] : v.front[i];
-    }
-    return out;
-}
-
 // The sine of the angle at the first corner, from window coordinates.
 double TurnSine(const std::vector<WindowVertex>& v)
 {
@@ -84,6 +74,16 @@ SubsetPiece Piece(FeedbackKind kind, const CapturedPrimitive& p, int first, int 
 }
 
 } // namespace
+
+WindowVertex ToWindow(const Gl11Vertex& v, bool back)
+{
+    WindowVertex out;
+    Gl11WindowCoords(v.clip, out.window);
+    for (int i = 0; i < 4; ++i) {
+        out.colour[i] = back ? v.back[i] : v.front[i];
+    }
+    return out;
+}
 
 SubsetCapture::SubsetCapture()
 {

@@ -27,6 +27,10 @@ public:
     int DepthClears() const;
 };
 
+// A vertex our subset drew, as the feedback reports it: window coordinates
+// and the colour of the given face.
+WindowVertex ToWindow(const Gl11Vertex& v, bool back);
+
 // Makes the recorded calls to our subset.
 void ReplayIntoSubset(const std::vector<Gl11Call>& calls);
 
