@@ -35,11 +35,16 @@ create)
     end_server
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
-    "$wine" wineboot -i
-    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null
+    # Each step says when it fails, with its status: Wine's own messages
+    # rarely tell.
+    "$wine" wineboot -i \
+        || { status=$?; echo "wine_prefix: wineboot -i failed ($status)" >&2; exit 1; }
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null \
+        || { status=$?; echo "wine_prefix: setting the audio driver failed ($status)" >&2; exit 1; }
     # wineboot returns before the registry is written out; waiting for the
     # server to go idle makes the prefix complete.
-    "$wineserver" -w
+    "$wineserver" -w \
+        || { status=$?; echo "wine_prefix: waiting for wineserver failed ($status)" >&2; exit 1; }
     [ -f "$prefix/system.reg" ] || { echo "wine_prefix: $prefix was not created" >&2; exit 1; }
     mkdir -p "$prefix/locales"
     localedef -i ru_RU -f UTF-8 "$prefix/locales/ru_RU.UTF-8" \
