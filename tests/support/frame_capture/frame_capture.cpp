@@ -15,6 +15,8 @@
 // After the N-th swap it presses Escape, so the program ends by its own
 // way out (and gives the display its mode back). Failures are reported on
 // standard error and leave no picture behind.
+#include "sdl_input.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -166,57 +168,23 @@ bool SaveBackBuffer()
     return true;
 }
 
-void Push(SDL_Event* event)
-{
-    static auto push = Find<int (*)(SDL_Event*)>("SDL_PushEvent");
-    if (!push || push(event) < 1) {
-        std::fprintf(stderr, "frame_capture: cannot queue an event\n");
-    }
-}
-
-void TypeText(Uint32 windowId, const char* characters)
-{
-    for (const char* c = characters; *c; ++c) {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof(event));
-        event.text.type = SDL_TEXTINPUT;
-        event.text.windowID = windowId;
-        event.text.text[0] = *c;
-        Push(&event);
-    }
-}
-
-void PressEscape(Uint32 windowId)
-{
-    SDL_Event event;
-    std::memset(&event, 0, sizeof(event));
-    event.key.type = SDL_KEYDOWN;
-    event.key.windowID = windowId;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    event.key.keysym.sym = SDLK_ESCAPE;
-    Push(&event);
-}
-
 } // namespace
 
 extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
 {
     static auto real = reinterpret_cast<void (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
-    static auto windowIdOf = Find<Uint32 (*)(SDL_Window*)>("SDL_GetWindowID");
     ++frames;
     bool capture = captureFrame != 0 && frames == captureFrame;
     if (capture) {
         SaveBackBuffer();
     }
     real(window);
-    Uint32 windowId = windowIdOf ? windowIdOf(window) : 0;
     for (int i = 0; i < keyStepCount; ++i) {
         if (keySteps[i].frame == frames) {
-            TypeText(windowId, keySteps[i].characters);
+            TypeText(window, keySteps[i].characters);
         }
     }
     if (capture) {
-        PressEscape(windowId);
+        PressEscape(window);
     }
 }
