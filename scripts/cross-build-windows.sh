@@ -17,17 +17,22 @@ programs=(quorvane ylvento)
 "$root/scripts/install-deps.sh"
 
 build_for() {
-    local build=$1 toolchain=$2 bits=$3 status=0 program
+    local build=$1 toolchain=$2 bits=$3 triplet=$4 status=0 program
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=ON -DDEMOS_SANITIZE=OFF
     cmake --build "$build" -j"$(nproc)"
     for program in "${programs[@]}"; do
         "$root/scripts/check-windows-program.sh" "$build/$program.exe" "$bits" || status=1
     done
+    # Every build computes its doubles as the Linux build does only when no
+    # x87 arithmetic is left in what we compiled.
+    OBJDUMP=$triplet-objdump "$root/scripts/check-sse2-arithmetic.sh" "$build" || status=1
     return $status
 }
 
 status=0
-build_for "${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}" mingw-i686.cmake 32 || status=1
-build_for "${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}" mingw-x86_64.cmake 64 || status=1
+build_for "${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}" mingw-i686.cmake 32 i686-w64-mingw32 \
+    || status=1
+build_for "${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}" mingw-x86_64.cmake 64 \
+    x86_64-w64-mingw32 || status=1
 exit $status
