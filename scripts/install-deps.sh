@@ -40,9 +40,22 @@ packages=(
 )
 
 # Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit
-# Windows build too; it comes from Debian's i386 architecture.
+# Windows build too; it comes from Debian's i386 architecture. Wine opens
+# the libraries of its display, OpenGL and sound drivers only when it needs
+# them, so the package does not depend on them; without them a 32-bit
+# program gets no pixel format and no mode switch. They are the i386 twins
+# of what the 64-bit side has through the packages above: OpenGL in
+# software (libgl1, libgl1-mesa-dri), display modes (libxrandr2,
+# libxxf86vm1), input, cursor, screens, window composition and pictures
+# (libxi6, libxcursor1, libxinerama1, libxcomposite1, libxfixes3,
+# libxrender1), and ALSA's plugins for the sound capture.
 if "$(dirname "$0")/runs-32bit-code.sh"; then
-    packages+=(wine32:i386)
+    packages+=(wine32:i386
+        libgl1:i386 libgl1-mesa-dri:i386
+        libxrandr2:i386 libxxf86vm1:i386
+        libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386
+        libxrender1:i386
+        libasound2-plugins:i386)
 fi
 
 # One query for the whole list; packages dpkg has never heard of are simply
