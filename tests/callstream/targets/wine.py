@@ -1,0 +1,193 @@
+"""Records a Windows program's calls under Wine, 64-bit (wine64) or 32-bit
+(wine32), with the recorder its Windows build holds (glrec.dll, from
+tests/callstream/windows/).
+
+The program is copied into the recording's folder with one change: the
+names opengl32.dll and glu32.dll in its import table become glrec.dll, so
+that the program's own calls, and only those, reach the recorder, which
+records each and passes it on to the system's library. Everything else in
+the copy is the program as built.
+"""
+
+import os
+import shutil
+import struct
+
+from record_text import RecordError
+from targets.native import run_program
+
+RECORDER = "glrec.dll"
+RECORDER_PATH = ("tests", "callstream", "windows", RECORDER)
+# The libraries the recorder stands in for; its name fits in place of each.
+RECORDED_LIBRARIES = ("opengl32.dll", "glu32.dll")
+MACHINES = {"wine64": 0x8664, "wine32": 0x014C}
+
+
+def add_options(parser):
+    parser.add_argument("--windows64-dir", help="64-bit Windows build (with DEMOS_TESTS=ON)")
+    parser.add_argument("--windows32-dir", help="32-bit Windows build (with DEMOS_TESTS=ON)")
+    parser.add_argument("--wine64-loader", default="/usr/lib/wine/wine64",
+                        help="Wine's 64-bit loader")
+    parser.add_argument("--wine32-loader", default="/usr/lib/wine/wine",
+                        help="Wine's 32-bit loader")
+    parser.add_argument("--wine-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="set for the Wine process (WINEPREFIX, WINEDEBUG...); repeatable")
+
+
+class PortableExecutable:
+    """What the copy reads of a PE file: its sections, imports and exports."""
+
+    def __init__(self, path):
+        self.path = path
+        with open(path, "rb") as image:
+            self.data = bytearray(image.read())
+        try:
+            if self.data[:2] != b"MZ":
+                raise ValueError("no MZ header")
+            header = struct.unpack_from("<I", self.data, 0x3C)[0]
+            if self.data[header:header + 4] != b"PE\0\0":
+                raise ValueError("no PE signature")
+            self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from(
+                "<HHIIIHH", self.data, header + 4)
+            optional = header + 24
+            magic = struct.unpack_from("<H", self.data, optional)[0]
+            if magic not in (0x10B, 0x20B):
+                raise ValueError("optional header of kind %#x" % magic)
+            self.thunk_size = 4 if magic == 0x10B else 8
+            directories = optional + (96 if magic == 0x10B else 112)
+            self.exports_rva = struct.unpack_from("<I", self.data, directories)[0]
+            self.imports_rva = struct.unpack_from("<I", self.data, directories + 8)[0]
+            self.sections = []
+            for index in range(sections):
+                entry = optional + optional_size + 40 * index
+                size, address, raw_size, raw_offset = struct.unpack_from(
+                    "<IIII", self.data, entry + 8)
+                self.sections.append((address, max(size, raw_size), raw_offset))
+        except (struct.error, ValueError) as failure:
+            raise RecordError("%s is not a Windows program or DLL: %s" % (path, failure))
+
+    def offset(self, rva):
+        for address, size, raw_offset in self.sections:
+            if address <= rva < address + size:
+                return raw_offset + rva - address
+        raise RecordError("%s: address %#x lies in no section" % (self.path, rva))
+
+    def string_at(self, rva):
+        start = self.offset(rva)
+        return bytes(self.data[start:self.data.index(b"\0", start)]).decode("ascii")
+
+    def imports(self):
+        """(name's file offset, library, [entry point names]) per imported
+        library, in the import table's order."""
+        found = []
+        if not self.imports_rva:
+            return found
+        descriptor = self.offset(self.imports_rva)
+        while True:
+            lookup, _, _, name, bound = struct.unpack_from("<IIIII", self.data, descriptor)
+            if name == 0:
+                return found
+            names = []
+            thunk = self.offset(lookup or bound)
+            by_ordinal = 1 << (8 * self.thunk_size - 1)
+            while True:
+                value = int.from_bytes(self.data[thunk:thunk + self.thunk_size], "little")
+                if value == 0:
+                    break
+                # An import by ordinal has no name (hint and name otherwise).
+                names.append("#%d" % (value & 0xFFFF) if value & by_ordinal
+                             else self.string_at(value + 2))
+                thunk += self.thunk_size
+            found.append((self.offset(name), self.string_at(name), names))
+            descriptor += 20
+
+    def exports(self):
+        if not self.exports_rva:
+            return set()
+        directory = self.offset(self.exports_rva)
+        count, _, names = struct.unpack_from("<III", self.data, directory + 24)
+        table = self.offset(names)
+        return {self.string_at(struct.unpack_from("<I", self.data, table + 4 * index)[0])
+                for index in range(count)}
+
+
+def recording_copy(program_path, recorder_path, machine, folder):
+    """Copies the program and the recorder into the folder, the copy's
+    imports of the recorded libraries renamed to the recorder; the copy's
+    path. Fails when a program's entry point would reach no recorded code."""
+    program = PortableExecutable(program_path)
+    recorder = PortableExecutable(recorder_path)
+    for image in (program, recorder):
+        if image.machine != machine:
+            raise RecordError("%s is built for machine %#x, not %#x" % (
+                image.path, image.machine, machine))
+    offered = recorder.exports()
+    renamed = []
+    for offset, library, names in program.imports():
+        if library.lower() not in RECORDED_LIBRARIES:
+            continue
+        missing = [name for name in names if name not in offered]
+        if missing:
+            raise RecordError("%s imports %s from %s, which %s does not offer" % (
+                program_path, ", ".join(missing), library, recorder_path))
+        # Same length or shorter: the rest of the old name becomes zeros.
+        program.data[offset:offset + len(library)] = \
+            RECORDER.encode("ascii").ljust(len(library), b"\0")
+        renamed.append(library.lower())
+    if sorted(renamed) != sorted(RECORDED_LIBRARIES):
+        raise RecordError("%s imports %s of %s" % (
+            program_path, "only " + ", ".join(renamed) if renamed else "none",
+            ", ".join(RECORDED_LIBRARIES)))
+    copy = os.path.join(folder, os.path.basename(program_path))
+    with open(copy, "wb") as image:
+        image.write(program.data)
+    shutil.copyfile(recorder_path, os.path.join(folder, RECORDER))
+    return copy
+
+
+def wine_environment(settings, folder, options):
+    environment = dict(os.environ)
+    # Wine is not built with the sanitizers: a sanitized test run's preload
+    # of their runtime must not reach it.
+    environment.pop("LD_PRELOAD", None)
+    environment["WINEDEBUG"] = "-all"
+    for setting in options.wine_env:
+        name, equals, value = setting.partition("=")
+        if not equals:
+            raise RecordError("--wine-env %s is not NAME=VALUE" % setting)
+        environment[name] = value
+    environment.update(settings)
+    # The program sees Windows paths: the record's is given relative to its
+    # working directory, which Wine maps whatever drive holds it.
+    environment["DEMOS_CALLS_OUT"] = os.path.relpath(
+        settings["DEMOS_CALLS_OUT"], folder).replace("/", "\\")
+    # The prefix's compiled Russian locale (tests/wine/wine_prefix.sh) makes
+    # the ANSI code page Windows-1251, so the notice reads as it does for a
+    # user; the recording itself does not depend on it.
+    locales = os.path.join(environment.get("WINEPREFIX", ""), "locales")
+    if environment.get("WINEPREFIX") and os.path.isdir(locales):
+        environment["LOCPATH"] = locales
+        environment["LC_ALL"] = "ru_RU.UTF-8"
+    return environment
+
+
+def recorder_for(target, bits):
+    def record(program, settings, folder, options, timeout):
+        windows_dir = getattr(options, "windows%d_dir" % bits)
+        loader = getattr(options, "wine%d_loader" % bits)
+        if not windows_dir:
+            raise RecordError("--windows%d-dir is needed for %s" % (bits, target))
+        if not os.access(loader, os.X_OK):
+            raise RecordError("no Wine loader %s for %s" % (loader, target))
+        recorder_path = os.path.join(windows_dir, *RECORDER_PATH)
+        if not os.path.exists(recorder_path):
+            raise RecordError("%s holds no recorder %s (a build made with DEMOS_TESTS=ON "
+                              "holds it)" % (windows_dir, os.path.join(*RECORDER_PATH)))
+        copy = recording_copy(os.path.join(windows_dir, program + ".exe"), recorder_path,
+                              MACHINES[target], folder)
+        run_program([loader, copy], wine_environment(settings, folder, options), folder,
+                    options.dismiss_notice if program == "quorvane" else None, timeout)
+    return record
+
+
+TARGETS = {"wine64": recorder_for("wine64", 64), "wine32": recorder_for("wine32", 32)}

@@ -1,0 +1,384 @@
+// glrec.dll: records a Windows program's OpenGL and GLU calls frame by frame
+// (call_record.h) at the program's own boundary.
+//
+// It is loaded by a copy of the program whose import table names glrec.dll
+// where the program names opengl32.dll and glu32.dll (targets/wine.py makes
+// the copy; nothing else in it changes). It exports every gl and glu entry
+// point the programs import: each records the call and passes it on to the
+// system's library, found by name; the wgl entry points are forwarded
+// without code (glrec.def). GLU's own calls into OpenGL go from the system's
+// glu32 straight to the system's opengl32, past this DLL, so the record
+// holds only what the program calls, whatever the system's GLU computes.
+//
+// A frame ends where the program calls gdi32's SwapBuffers, which is hooked
+// in the program's import address table when the DLL is loaded (the loader
+// has bound every import of the program by then). After the swap the
+// record's characters are posted to the window as WM_CHAR, and Escape (27)
+// after the last frame: the program's idle loop takes them before it draws
+// again.
+//
+//   DEMOS_CALLS_FLIP_RED=<frame>:<call>   optional, as for the Linux
+//       recorder: the glColor3d that is call <call> (from 0) of frame
+//       <frame> gets the last bit of its red flipped before it is recorded
+//       and passed on.
+#include "call_record.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+typedef unsigned int GLenum;
+typedef unsigned int GLbitfield;
+typedef int GLint;
+typedef float GLfloat;
+typedef double GLdouble;
+
+typedef BOOL(WINAPI* SwapBuffersFunction)(HDC);
+
+SwapBuffersFunction realSwapBuffers = nullptr;
+unsigned long flipFrame = 0;
+unsigned long flipCall = 0;
+unsigned long callsThisFrame = 0;
+
+// The system library's entry point of that name; the process cannot go on
+// without it.
+template <typename Function>
+Function Real(const char* library, const char* name)
+{
+    HMODULE module = LoadLibraryA(library);
+    FARPROC entry = module ? GetProcAddress(module, name) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "call record: %s is not in %s\n", name, library);
+        std::fflush(stderr);
+        ExitProcess(2);
+    }
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(entry));
+}
+
+template <typename Function>
+Function RealGl(const char* name)
+{
+    return Real<Function>("opengl32.dll", name);
+}
+
+template <typename Function>
+Function RealGlu(const char* name)
+{
+    return Real<Function>("glu32.dll", name);
+}
+
+// Counts the calls of the frame the way the record does, so that a call's
+// number here is its number in the record.
+bool Recorded()
+{
+    if (!RecordingCalls()) {
+        return false;
+    }
+    ++callsThisFrame;
+    return true;
+}
+
+double FlippedIfChosen(double value)
+{
+    if (flipFrame == RecordedFrame() && flipCall + 1 == callsThisFrame) {
+        unsigned long long bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        bits ^= 1;
+        std::memcpy(&value, &bits, sizeof(bits));
+    }
+    return value;
+}
+
+BOOL WINAPI RecordedSwapBuffers(HDC dc)
+{
+    BOOL swapped = realSwapBuffers(dc);
+    if (!RecordingCalls()) {
+        return swapped;
+    }
+    FrameEnd end = EndRecordedFrame();
+    callsThisFrame = 0;
+    HWND window = WindowFromDC(dc);
+    if (!window) {
+        // Without the window nothing can be typed, not even the last
+        // Escape: the program would draw on until it is killed.
+        std::fprintf(stderr, "call record: the swapped device context has no window\n");
+        std::fflush(stderr);
+        ExitProcess(2);
+    }
+    for (const char* character = end.characters; *character; ++character) {
+        PostMessageA(window, WM_CHAR, static_cast<unsigned char>(*character), 1);
+    }
+    if (end.last) {
+        PostMessageA(window, WM_CHAR, 27, 1);
+    }
+    return swapped;
+}
+
+// Points the program's import of gdi32's SwapBuffers at RecordedSwapBuffers.
+bool HookSwapBuffers()
+{
+    auto base = reinterpret_cast<unsigned char*>(GetModuleHandleA(nullptr));
+    auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) {
+        return false;
+    }
+    for (auto library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
+             base + imports.VirtualAddress);
+         library->Name != 0; ++library) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + library->Name), "gdi32.dll") != 0) {
+            continue;
+        }
+        // The names are read from the lookup table: the address table
+        // already holds the bound addresses.
+        DWORD lookup = library->OriginalFirstThunk ? library->OriginalFirstThunk
+                                                   : library->FirstThunk;
+        auto name = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + lookup);
+        auto slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+        for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+            if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) {
+                continue;
+            }
+            auto entry = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(
+                base + name->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(entry->Name), "SwapBuffers") != 0) {
+                continue;
+            }
+            DWORD protection;
+            if (!VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), PAGE_READWRITE,
+                                &protection)) {
+                return false;
+            }
+            realSwapBuffers = reinterpret_cast<SwapBuffersFunction>(slot->u1.Function);
+            slot->u1.Function = reinterpret_cast<ULONG_PTR>(&RecordedSwapBuffers);
+            VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), protection,
+                           &protection);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Start()
+{
+    const char* flip = std::getenv("DEMOS_CALLS_FLIP_RED");
+    if (flip && std::sscanf(flip, "%lu:%lu", &flipFrame, &flipCall) != 2) {
+        std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_FLIP_RED=%s\n", flip);
+        return false;
+    }
+    // The record is opened in binary mode, so that its lines end in '\n'
+    // alone as on every other target. The C runtime's default mode is the
+    // program's too, so it is put back at once.
+    int programMode = _fmode;
+    _fmode = _O_BINARY;
+    bool started = StartCallRecord();
+    _fmode = programMode;
+    if (!started) {
+        return false;
+    }
+    if (!RecordingCalls()) {
+        return true;
+    }
+    if (!HookSwapBuffers()) {
+        std::fprintf(stderr, "call record: the program imports no SwapBuffers from gdi32.dll\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+{
+    if (reason != DLL_PROCESS_ATTACH) {
+        return TRUE;
+    }
+    if (!Start()) {
+        // The loader ends the program before it starts: a record that cannot
+        // be made is not made at all.
+        std::fflush(stderr);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void WINAPI glMatrixMode(GLenum mode)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum)>("glMatrixMode");
+    if (Recorded()) {
+        RecordMatrixMode(mode);
+    }
+    real(mode);
+}
+
+void WINAPI glLoadIdentity()
+{
+    static auto real = RealGl<void(WINAPI*)()>("glLoadIdentity");
+    if (Recorded()) {
+        RecordLoadIdentity();
+    }
+    real();
+}
+
+void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
+                    GLdouble zFar)
+{
+    static auto real =
+        RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
+            "glOrtho");
+    if (Recorded()) {
+        RecordOrtho(left, right, bottom, top, zNear, zFar);
+    }
+    real(left, right, bottom, top, zNear, zFar);
+}
+
+void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
+{
+    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("glRotated");
+    if (Recorded()) {
+        RecordRotated(angle, x, y, z);
+    }
+    real(angle, x, y, z);
+}
+
+void WINAPI glClear(GLbitfield mask)
+{
+    static auto real = RealGl<void(WINAPI*)(GLbitfield)>("glClear");
+    if (Recorded()) {
+        RecordClear(mask);
+    }
+    real(mask);
+}
+
+void WINAPI glEnable(GLenum cap)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum)>("glEnable");
+    if (Recorded()) {
+        RecordEnable(cap);
+    }
+    real(cap);
+}
+
+void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
+    if (Recorded()) {
+        RecordLightfv(light, pname, params);
+    }
+    real(light, pname, params);
+}
+
+void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv");
+    if (Recorded()) {
+        RecordMaterialfv(face, pname, params);
+    }
+    real(face, pname, params);
+}
+
+void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, GLfloat)>("glMaterialf");
+    if (Recorded()) {
+        RecordMaterialf(face, pname, param);
+    }
+    real(face, pname, param);
+}
+
+void WINAPI glLightModeli(GLenum pname, GLint param)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum, GLint)>("glLightModeli");
+    if (Recorded()) {
+        RecordLightModeli(pname, param);
+    }
+    real(pname, param);
+}
+
+void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum, const GLfloat*)>("glLightModelfv");
+    if (Recorded()) {
+        RecordLightModelfv(pname, params);
+    }
+    real(pname, params);
+}
+
+void WINAPI glPointSize(GLfloat size)
+{
+    static auto real = RealGl<void(WINAPI*)(GLfloat)>("glPointSize");
+    if (Recorded()) {
+        RecordPointSize(size);
+    }
+    real(size);
+}
+
+void WINAPI glBegin(GLenum mode)
+{
+    static auto real = RealGl<void(WINAPI*)(GLenum)>("glBegin");
+    if (Recorded()) {
+        RecordBegin(mode);
+    }
+    real(mode);
+}
+
+void WINAPI glEnd()
+{
+    static auto real = RealGl<void(WINAPI*)()>("glEnd");
+    if (Recorded()) {
+        RecordEnd();
+    }
+    real();
+}
+
+void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
+{
+    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
+    if (Recorded()) {
+        red = FlippedIfChosen(red);
+        RecordColor3d(red, green, blue);
+    }
+    real(red, green, blue);
+}
+
+void WINAPI glVertex3d(GLdouble x, GLdouble y, GLdouble z)
+{
+    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
+    if (Recorded()) {
+        RecordVertex3d(x, y, z);
+    }
+    real(x, y, z);
+}
+
+void WINAPI gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
+{
+    static auto real =
+        RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective");
+    if (Recorded()) {
+        RecordPerspective(fovy, aspect, zNear, zFar);
+    }
+    real(fovy, aspect, zNear, zFar);
+}
+
+void WINAPI gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX,
+                      GLdouble centerY, GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ)
+{
+    static auto real = RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
+                                             GLdouble, GLdouble, GLdouble, GLdouble)>("gluLookAt");
+    if (Recorded()) {
+        RecordLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+    }
+    real(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
+}
+
+} // extern "C"
