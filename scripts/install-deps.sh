@@ -37,6 +37,11 @@ packages=(
     dpkg-dev lintian debootstrap file python3
     # The browser build and its tests in headless Chromium
     emscripten chromium
+    # The arm64 Linux programs of the call-stream check: cross-built against
+    # Debian's arm64 libraries and run under qemu's user-mode emulation,
+    # drawing with the arm64 Mesa
+    g++-aarch64-linux-gnu qemu-user
+    libsdl2-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64
 )
 
 # Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit
@@ -86,9 +91,12 @@ fi
 
 echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-case " ${missing[*]} " in
-*:i386" "*) "${as_root[@]}" dpkg --add-architecture i386 ;;
-esac
+# Packages of another architecture need it added to dpkg first.
+for architecture in i386 arm64; do
+    case " ${missing[*]} " in
+    *:$architecture" "*) "${as_root[@]}" dpkg --add-architecture "$architecture" ;;
+    esac
+done
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "${missing[@]}" >&2

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs, makes the release artifacts and the
-# browser pages, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them all on a private X server: those
-# of our layer natively, those of the Windows build under Wine, the release
-# checks (the Debian package installed into a clean Debian root, the Windows
-# zip) and the browser pages' tests in headless Chromium.
+# Cross-builds the Windows programs and the arm64 Linux ones, makes the
+# release artifacts and the browser pages, builds the tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs them all on a
+# private X server: those of our layer natively, those of the Windows build
+# under Wine, the release checks (the Debian package installed into a clean
+# Debian root, the Windows zip), the browser pages' tests in headless
+# Chromium, and the call-stream check of every build against the Linux one.
 # Exits non-zero when any step failed; every step runs even after an earlier
 # one failed (except the tests, which need the build), so one run shows all
 # that is wrong.
@@ -12,13 +13,15 @@
 #   scripts/test.sh          # build in build/test, cross-build in build/windows
 #
 # DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR, DEMOS_WINDOWS64_BUILD_DIR,
-# DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose other build folders;
-# DEMOS_CTEST_TIMEOUT (seconds, default 1800) bounds the whole test run.
+# DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose
+# other build folders; DEMOS_CTEST_TIMEOUT (seconds, default 1800) bounds
+# the whole test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
 windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
 windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
+arm64=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-1800}
@@ -68,6 +71,14 @@ if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
     fi
 else
     failed+=("Windows cross-build")
+fi
+
+step "cross-building the arm64 programs"
+if DEMOS_ARM64_BUILD_DIR=$arm64 "$root/scripts/cross-build-arm64.sh"; then
+    extra_options+=(-DDEMOS_ARM64_DIR="$arm64")
+else
+    failed+=("arm64 cross-build")
+    extra_options+=(-DDEMOS_ARM64_DIR=)
 fi
 
 step "making the release artifacts"

@@ -29,13 +29,15 @@ from record_text import (RecordError, first_different_call, first_different_fram
 from targets import native  # noqa: E402
 
 # Frames and the characters typed after them. ylvento: lines at 41, the
-# triangle strip at 81, lines and points again, the wrap below 0 (-1, 3,
-# then 0) and above 2, the aim nudged both ways, the aim's own new target
-# at frame 1000, then an out-of-range mode that draws nothing until a key
-# brings it back. Everything that touches a way of drawing lies in the
-# first 300 frames, which a slow target may run alone.
+# triangle strip at 51 for four frames (slow to draw where drawing is
+# emulated), lines and points again, the wrap below 0 (-1, 3, then 0) and
+# above 2, the aim nudged both ways; later the aim's own new target at frame
+# 1000, lines and a hundred frames of the triangle strip, then an
+# out-of-range mode that draws nothing until a key brings it back.
+# Everything that touches a way of drawing lies in the first 150 frames,
+# which a slow target may run alone.
 SCRIPTS = {
-    "ylvento": (3000, "40:q,80:q,120:a,150:a,170:a,190:q,200:qq,230:w,250:ww,270:s,"
+    "ylvento": (3000, "40:q,50:q,54:a,60:a,70:a,80:q,85:qq,100:w,110:ww,120:s,"
                       "1500:q,1700:q,1800:qq,1900:a,2500:sss,2900:w"),
     "quorvane": (1000, "100:qaws"),
 }
