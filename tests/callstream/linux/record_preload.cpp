@@ -11,6 +11,10 @@
 //       call <call> (from 0) of frame <frame> gets the last bit of its red
 //       flipped before it is recorded and passed on, as if the program had
 //       computed it so: the checks' own proof that one bit is seen.
+//   DEMOS_CALLS_ONE_PIXEL=1   optional: OpenGL draws into one pixel only (a
+//       1 x 1 scissor, set before the program's first call), where drawing
+//       is emulated and a frame of large triangles would take minutes. The
+//       program never reads back what it drew, so its calls are the same.
 #include "call_record.h"
 #include "sdl_input.h"
 
@@ -29,6 +33,7 @@ typedef float GLfloat;
 typedef double GLdouble;
 
 int insideGlu = 0;
+bool onePixel = false;
 unsigned long flipFrame = 0;
 unsigned long flipCall = 0;
 unsigned long callsThisFrame = 0;
@@ -44,12 +49,25 @@ Function Next(const char* name)
     return function;
 }
 
+void ScissorToOnePixel()
+{
+    typedef void (*Enable)(GLenum);
+    typedef void (*Scissor)(GLint, GLint, int, int);
+    constexpr GLenum kGlScissorTest = 0x0C11;
+    Next<Enable>("glEnable")(kGlScissorTest);
+    Next<Scissor>("glScissor")(0, 0, 1, 1);
+    onePixel = false;
+}
+
 // Counts the calls of the frame the way the record does, so that a call's
 // number here is its number in the record.
 bool Recorded()
 {
     if (insideGlu > 0 || !RecordingCalls()) {
         return false;
+    }
+    if (onePixel) {
+        ScissorToOnePixel();
     }
     ++callsThisFrame;
     return true;
@@ -76,6 +94,8 @@ __attribute__((constructor)) void Start()
         std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_FLIP_RED=%s\n", flip);
         std::exit(2);
     }
+    const char* scissor = std::getenv("DEMOS_CALLS_ONE_PIXEL");
+    onePixel = scissor && std::strcmp(scissor, "1") == 0;
     if (!StartCallRecord()) {
         std::exit(2);
     }

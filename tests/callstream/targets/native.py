@@ -70,7 +70,9 @@ def record_arm64(program, settings, folder, options, timeout):
     preload = os.path.join(options.arm64_dir, "libcall_record.so")
     # The preload is set for the emulated program alone (-E): qemu itself is
     # an x86-64 program.
+    # Mesa's rasterizer runs emulated too: a frame of ylvento's triangle
+    # strip would take minutes, so OpenGL draws into one pixel.
     command = [options.qemu, "-L", "/", "-E", "LD_PRELOAD=" + preload,
-               os.path.join(options.arm64_dir, program)]
+               "-E", "DEMOS_CALLS_ONE_PIXEL=1", os.path.join(options.arm64_dir, program)]
     run_program(command, environment_with(settings, preload, guest_preload=True), folder,
                 options.dismiss_notice if program == "quorvane" else None, timeout)
