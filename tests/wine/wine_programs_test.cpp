@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -300,19 +301,57 @@ long FileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
 
-// ALSA's file plugin starts its file with a 44-byte WAV header and fills in
-// the data length when the device is closed, which Wine does when a play
-// ends or is restarted: until then the file reads as empty.
-unsigned long CapturedDataBytes(const std::string& path)
+// The capture as the default device left it. ALSA's file plugin writes a
+// 44-byte WAV header when Wine opens the device and fills in the data length
+// only when Wine closes it, at the end of a play or when a play is restarted;
+// the next open truncates the file and starts again. So the file holds a
+// whole recording only between a close and the next open, and that can be a
+// few milliseconds: a finished recording is taken as it is then, never read
+// later from the file.
+struct Capture {
+    std::string bytes;
+    unsigned long byteRate = 0;  // the header's bytes a second
+    unsigned long dataBytes = 0; // the header's data length: 0 until the device is closed
+};
+
+unsigned long LittleEndian32(const std::string& bytes, std::size_t at)
 {
-    std::ifstream file(path, std::ios::binary);
-    unsigned char length[4] = {};
-    file.seekg(40);
-    file.read(reinterpret_cast<char*>(length), sizeof(length));
-    if (!file) {
-        return 0;
+    unsigned long value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     }
-    return length[0] | length[1] << 8 | length[2] << 16 | static_cast<unsigned long>(length[3]) << 24;
+    return value;
+}
+
+Capture ReadCapture(const std::string& path)
+{
+    Capture capture;
+    std::ifstream file(path, std::ios::binary);
+    capture.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::string& b = capture.bytes;
+    if (b.size() >= 44 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0 &&
+        b.compare(36, 4, "data") == 0) {
+        capture.byteRate = LittleEndian32(b, 28);
+        capture.dataBytes = LittleEndian32(b, 40);
+    }
+    return capture;
+}
+
+// A finished recording of at least this long: its header counts the data,
+// and all of that data is in the file (a read racing the next open's
+// truncation comes back short).
+bool HoldsFinishedRecording(const Capture& capture, double seconds)
+{
+    return capture.byteRate > 0 && capture.dataBytes >= capture.byteRate * seconds &&
+           capture.bytes.size() >= 44 + capture.dataBytes;
+}
+
+std::string Describe(const Capture& capture)
+{
+    std::ostringstream text;
+    text << capture.bytes.size() << " bytes, the header counting " << capture.dataBytes
+         << " data bytes at " << capture.byteRate << " bytes a second";
+    return text.str();
 }
 
 // A second of a 440 Hz tone at half the full level: 16-bit mono at 22,050
@@ -365,19 +404,28 @@ SoundStage MakeSoundStage()
 // was given is the soundtrack's tone at the soundtrack's level.
 TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
 {
+    const double kLeastHeard = 0.1; // seconds
     SoundStage stage = MakeSoundStage();
     scratch = stage.folder;
     ASSERT_GT(FileSize(stage.soundtrack), 44);
     Window window = StartToWindow(kYlvento, child, stage.environment, stage.folder);
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(WaitUntil([&] { return CapturedDataBytes(stage.capture) > 0; }, kStartMs))
-        << "nothing reached the audio output: " << FileSize(stage.capture) << " bytes";
+    // The program is ended only once a finished recording was kept: ending
+    // it while a play runs leaves the capture with its data uncounted.
+    Capture capture;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return HoldsFinishedRecording(capture = ReadCapture(stage.capture), kLeastHeard); },
+        kStartMs))
+        << "no finished recording of " << kLeastHeard << " s reached the audio output in "
+        << kStartMs / 1000 << " s; the capture held " << Describe(capture);
+    std::string heardPath = stage.folder + "/heard.wav";
+    std::ofstream(heardPath, std::ios::binary) << capture.bytes.substr(0, 44 + capture.dataBytes);
     TypeKey(XK_Escape);
     ExpectNormalQuit(child);
 
     SoundStats played = MeasureSound(stage.soundtrack);
-    SoundStats heard = MeasureSound(stage.capture);
-    EXPECT_GE(heard.seconds, 0.1) << "less than a tenth of a second was played";
+    SoundStats heard = MeasureSound(heardPath);
+    EXPECT_GE(heard.seconds, kLeastHeard) << "less than a tenth of a second was played";
     EXPECT_NEAR(heard.rms, played.rms, played.rms * 0.05);
     EXPECT_NEAR(heard.frequency, played.frequency, played.frequency * 0.05);
 }
