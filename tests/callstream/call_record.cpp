@@ -32,6 +32,8 @@ struct KeyStep {
 std::FILE* record = nullptr;
 unsigned long lastFrame = 0;
 unsigned long shownFrame = 0;
+unsigned long flipFrame = 0;
+unsigned long flipCall = 0;
 KeyStep keySteps[kMaxKeySteps];
 int keyStepCount = 0;
 
@@ -202,6 +204,13 @@ bool StartCallRecord()
         std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_KEYS=%s\n", keys);
         return false;
     }
+    const char* flip = std::getenv("DEMOS_CALLS_FLIP_RED");
+    char rest = '\0';
+    if (flip && (std::sscanf(flip, "%lu:%lu%c", &flipFrame, &flipCall, &rest) != 2 ||
+                 flipFrame == 0)) {
+        std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_FLIP_RED=%s\n", flip);
+        return false;
+    }
     record = std::strcmp(path, "-") == 0 ? stdout : std::fopen(path, "w");
     if (!record) {
         std::fprintf(stderr, "call record: cannot write %s\n", path);
@@ -228,6 +237,17 @@ void RecordCall(const CallLine& line)
         std::fprintf(record, "call %lu %lu %s\n", frame, frameCalls, line.text);
     }
     ++frameCalls;
+}
+
+double RedToRecord(double red)
+{
+    if (frame == flipFrame && frameCalls == flipCall) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &red, sizeof(bits));
+        bits ^= 1;
+        std::memcpy(&red, &bits, sizeof(bits));
+    }
+    return red;
 }
 
 FrameEnd EndRecordedFrame()

@@ -25,6 +25,10 @@
 //   DEMOS_CALLS_KEYS=50:q,90:aw  characters to type after a frame's swap,
 //                                so the program takes them before its next
 //   DEMOS_CALLS_SHOW=<n>         the frame whose lines are written in full
+//   DEMOS_CALLS_FLIP_RED=<n>:<c> the glColor3d that is call c (from 0) of
+//                                frame n gets the last bit of its red
+//                                flipped (RedToRecord): the check's own
+//                                proof that one bit is seen and named
 // A frame ends where the program presents it (its buffer swap).
 #pragma once
 
@@ -58,6 +62,11 @@ bool RecordingCalls();
 
 // Adds one call to the frame being recorded.
 void RecordCall(const CallLine& line);
+
+// The red of the glColor3d about to be recorded: as given, or with its last
+// bit flipped where DEMOS_CALLS_FLIP_RED names this call. A recorder records
+// and passes on what this returns, as if the program had computed it.
+double RedToRecord(double red);
 
 // What the recorder asks of the program once a frame has been presented.
 struct FrameEnd {

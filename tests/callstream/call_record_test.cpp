@@ -92,6 +92,8 @@ TEST(CallRecordTest, MalformedSettingsAreRefused)
         {"DEMOS_CALLS_KEYS", "5:"},      {"DEMOS_CALLS_KEYS", "5q"},
         {"DEMOS_CALLS_FRAMES", "ten"},   {"DEMOS_CALLS_SHOW", "3x"},
         {"DEMOS_CALLS_KEYS", "1:0123456789abcdefg"},
+        {"DEMOS_CALLS_FLIP_RED", "5"},   {"DEMOS_CALLS_FLIP_RED", "0:3"},
+        {"DEMOS_CALLS_FLIP_RED", "5:3x"},
     };
     setenv("DEMOS_CALLS_OUT", "/nonexistent-folder/calls.txt", 1);
     for (const Case& c : cases) {
@@ -124,15 +126,19 @@ TEST(CallRecordTest, FramesAreDigestedShownAndEndedWhereAsked)
     setenv("DEMOS_CALLS_FRAMES", "2", 1);
     setenv("DEMOS_CALLS_KEYS", "1:qa,2:w", 1);
     setenv("DEMOS_CALLS_SHOW", "2", 1);
+    setenv("DEMOS_CALLS_FLIP_RED", "2:1", 1);
     ASSERT_TRUE(StartCallRecord());
 
+    // Only call 1 of frame 2 is named to have its red flipped.
+    EXPECT_EQ(RedToRecord(0.5), 0.5);
     RecordEnd();
     FrameEnd first = EndRecordedFrame();
     EXPECT_STREQ(first.characters, "qa");
     EXPECT_FALSE(first.last);
 
+    EXPECT_EQ(RedToRecord(0.5), 0.5);
     RecordClear(0x4100u);
-    RecordColor3d(0.24390243902439027, 1.0, -2.0);
+    RecordColor3d(RedToRecord(0.24390243902439024), 1.0, -2.0);
     FrameEnd second = EndRecordedFrame();
     EXPECT_STREQ(second.characters, "w");
     EXPECT_TRUE(second.last);

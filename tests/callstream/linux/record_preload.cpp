@@ -7,10 +7,6 @@
 // Only the program's own calls are recorded: what GLU calls in OpenGL on
 // its way is not, so the record does not depend on the system's GLU.
 //
-//   DEMOS_CALLS_FLIP_RED=<frame>:<call>   optional: the glColor3d that is
-//       call <call> (from 0) of frame <frame> gets the last bit of its red
-//       flipped before it is recorded and passed on, as if the program had
-//       computed it so: the checks' own proof that one bit is seen.
 //   DEMOS_CALLS_ONE_PIXEL=1   optional: OpenGL draws into one pixel only (a
 //       1 x 1 scissor, set before the program's first call), where drawing
 //       is emulated and a frame of large triangles would take minutes. The
@@ -34,9 +30,6 @@ typedef double GLdouble;
 
 int insideGlu = 0;
 bool onePixel = false;
-unsigned long flipFrame = 0;
-unsigned long flipCall = 0;
-unsigned long callsThisFrame = 0;
 
 template <typename Function>
 Function Next(const char* name)
@@ -59,8 +52,6 @@ void ScissorToOnePixel()
     onePixel = false;
 }
 
-// Counts the calls of the frame the way the record does, so that a call's
-// number here is its number in the record.
 bool Recorded()
 {
     if (insideGlu > 0 || !RecordingCalls()) {
@@ -69,30 +60,13 @@ bool Recorded()
     if (onePixel) {
         ScissorToOnePixel();
     }
-    ++callsThisFrame;
     return true;
-}
-
-double FlippedIfChosen(double value)
-{
-    if (flipFrame == RecordedFrame() && flipCall + 1 == callsThisFrame) {
-        unsigned long long bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        bits ^= 1;
-        std::memcpy(&value, &bits, sizeof(bits));
-    }
-    return value;
 }
 
 __attribute__((constructor)) void Start()
 {
     if (!dlsym(RTLD_DEFAULT, "SDL_GL_SwapWindow")) {
         return; // not the program (a launcher on the way to it)
-    }
-    const char* flip = std::getenv("DEMOS_CALLS_FLIP_RED");
-    if (flip && std::sscanf(flip, "%lu:%lu", &flipFrame, &flipCall) != 2) {
-        std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_FLIP_RED=%s\n", flip);
-        std::exit(2);
     }
     const char* scissor = std::getenv("DEMOS_CALLS_ONE_PIXEL");
     onePixel = scissor && std::strcmp(scissor, "1") == 0;
@@ -240,7 +214,7 @@ void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 {
     static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
     if (Recorded()) {
-        red = FlippedIfChosen(red);
+        red = RedToRecord(red);
         RecordColor3d(red, green, blue);
     }
     real(red, green, blue);
@@ -287,7 +261,6 @@ void SDL_GL_SwapWindow(SDL_Window* window)
         return;
     }
     FrameEnd end = EndRecordedFrame();
-    callsThisFrame = 0;
     TypeText(window, end.characters);
     if (end.last) {
         PressEscape(window);

@@ -16,11 +16,7 @@
 // record's characters are posted to the window as WM_CHAR, and Escape (27)
 // after the last frame: the program's idle loop takes them before it draws
 // again.
-//
-//   DEMOS_CALLS_FLIP_RED=<frame>:<call>   optional, as for the Linux
-//       recorder: the glColor3d that is call <call> (from 0) of frame
-//       <frame> gets the last bit of its red flipped before it is recorded
-//       and passed on.
+
 #include "call_record.h"
 
 #include <windows.h>
@@ -42,9 +38,6 @@ typedef double GLdouble;
 typedef BOOL(WINAPI* SwapBuffersFunction)(HDC);
 
 SwapBuffersFunction realSwapBuffers = nullptr;
-unsigned long flipFrame = 0;
-unsigned long flipCall = 0;
-unsigned long callsThisFrame = 0;
 
 // The system library's entry point of that name; the process cannot go on
 // without it.
@@ -73,28 +66,6 @@ Function RealGlu(const char* name)
     return Real<Function>("glu32.dll", name);
 }
 
-// Counts the calls of the frame the way the record does, so that a call's
-// number here is its number in the record.
-bool Recorded()
-{
-    if (!RecordingCalls()) {
-        return false;
-    }
-    ++callsThisFrame;
-    return true;
-}
-
-double FlippedIfChosen(double value)
-{
-    if (flipFrame == RecordedFrame() && flipCall + 1 == callsThisFrame) {
-        unsigned long long bits;
-        std::memcpy(&bits, &value, sizeof(bits));
-        bits ^= 1;
-        std::memcpy(&value, &bits, sizeof(bits));
-    }
-    return value;
-}
-
 BOOL WINAPI RecordedSwapBuffers(HDC dc)
 {
     BOOL swapped = realSwapBuffers(dc);
@@ -102,7 +73,6 @@ BOOL WINAPI RecordedSwapBuffers(HDC dc)
         return swapped;
     }
     FrameEnd end = EndRecordedFrame();
-    callsThisFrame = 0;
     HWND window = WindowFromDC(dc);
     if (!window) {
         // Without the window nothing can be typed, not even the last
@@ -169,11 +139,6 @@ bool HookSwapBuffers()
 
 bool Start()
 {
-    const char* flip = std::getenv("DEMOS_CALLS_FLIP_RED");
-    if (flip && std::sscanf(flip, "%lu:%lu", &flipFrame, &flipCall) != 2) {
-        std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_FLIP_RED=%s\n", flip);
-        return false;
-    }
     // The record is opened in binary mode, so that its lines end in '\n'
     // alone as on every other target. The C runtime's default mode is the
     // program's too, so it is put back at once.
@@ -215,7 +180,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 void WINAPI glMatrixMode(GLenum mode)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glMatrixMode");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordMatrixMode(mode);
     }
     real(mode);
@@ -224,7 +189,7 @@ void WINAPI glMatrixMode(GLenum mode)
 void WINAPI glLoadIdentity()
 {
     static auto real = RealGl<void(WINAPI*)()>("glLoadIdentity");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordLoadIdentity();
     }
     real();
@@ -236,7 +201,7 @@ void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top
     static auto real =
         RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
             "glOrtho");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordOrtho(left, right, bottom, top, zNear, zFar);
     }
     real(left, right, bottom, top, zNear, zFar);
@@ -245,7 +210,7 @@ void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top
 void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("glRotated");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordRotated(angle, x, y, z);
     }
     real(angle, x, y, z);
@@ -254,7 +219,7 @@ void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 void WINAPI glClear(GLbitfield mask)
 {
     static auto real = RealGl<void(WINAPI*)(GLbitfield)>("glClear");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordClear(mask);
     }
     real(mask);
@@ -263,7 +228,7 @@ void WINAPI glClear(GLbitfield mask)
 void WINAPI glEnable(GLenum cap)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glEnable");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordEnable(cap);
     }
     real(cap);
@@ -272,7 +237,7 @@ void WINAPI glEnable(GLenum cap)
 void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordLightfv(light, pname, params);
     }
     real(light, pname, params);
@@ -281,7 +246,7 @@ void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordMaterialfv(face, pname, params);
     }
     real(face, pname, params);
@@ -290,7 +255,7 @@ void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, GLfloat)>("glMaterialf");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordMaterialf(face, pname, param);
     }
     real(face, pname, param);
@@ -299,7 +264,7 @@ void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
 void WINAPI glLightModeli(GLenum pname, GLint param)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLint)>("glLightModeli");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordLightModeli(pname, param);
     }
     real(pname, param);
@@ -308,7 +273,7 @@ void WINAPI glLightModeli(GLenum pname, GLint param)
 void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, const GLfloat*)>("glLightModelfv");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordLightModelfv(pname, params);
     }
     real(pname, params);
@@ -317,7 +282,7 @@ void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
 void WINAPI glPointSize(GLfloat size)
 {
     static auto real = RealGl<void(WINAPI*)(GLfloat)>("glPointSize");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordPointSize(size);
     }
     real(size);
@@ -326,7 +291,7 @@ void WINAPI glPointSize(GLfloat size)
 void WINAPI glBegin(GLenum mode)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glBegin");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordBegin(mode);
     }
     real(mode);
@@ -335,7 +300,7 @@ void WINAPI glBegin(GLenum mode)
 void WINAPI glEnd()
 {
     static auto real = RealGl<void(WINAPI*)()>("glEnd");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordEnd();
     }
     real();
@@ -344,8 +309,8 @@ void WINAPI glEnd()
 void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
-    if (Recorded()) {
-        red = FlippedIfChosen(red);
+    if (RecordingCalls()) {
+        red = RedToRecord(red);
         RecordColor3d(red, green, blue);
     }
     real(red, green, blue);
@@ -354,7 +319,7 @@ void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 void WINAPI glVertex3d(GLdouble x, GLdouble y, GLdouble z)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordVertex3d(x, y, z);
     }
     real(x, y, z);
@@ -364,7 +329,7 @@ void WINAPI gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdou
 {
     static auto real =
         RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordPerspective(fovy, aspect, zNear, zFar);
     }
     real(fovy, aspect, zNear, zFar);
@@ -375,7 +340,7 @@ void WINAPI gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble cent
 {
     static auto real = RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
                                              GLdouble, GLdouble, GLdouble, GLdouble)>("gluLookAt");
-    if (Recorded()) {
+    if (RecordingCalls()) {
         RecordLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
     }
     real(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
