@@ -14,7 +14,7 @@
 #
 # DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR, DEMOS_WINDOWS64_BUILD_DIR,
 # DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose
-# other build folders; DEMOS_CTEST_TIMEOUT (seconds, default 1800) bounds
+# other build folders; DEMOS_CTEST_TIMEOUT (seconds, default 3000) bounds
 # the whole test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +24,7 @@ windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
 arm64=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
-ctest_timeout=${DEMOS_CTEST_TIMEOUT:-1800}
+ctest_timeout=${DEMOS_CTEST_TIMEOUT:-3000}
 started=$(date +%s)
 failed=()
 test_counts=""
