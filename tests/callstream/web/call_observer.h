@@ -5,12 +5,6 @@
 
 struct Gl11Call;
 
-// Reads the record's settings (and DEMOS_CALLS_FLIP_RED, as the Linux
-// recorder does); false with the reason on standard error when they are
-// malformed. When RecordingCalls() then says a record is asked for, the
-// caller sets ObserveGl11Call, or an observer that calls it, as the
-// subset's observer.
-bool StartCallObserver();
-
-// The record's line for one call to the subset.
+// The record's line for one call to the subset: the subset's observer once
+// StartCallRecord() has read the settings and a record is asked for.
 void ObserveGl11Call(const Gl11Call& call);

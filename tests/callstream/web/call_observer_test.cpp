@@ -136,7 +136,7 @@ TEST(CallObserverTest, EachCallToTheSubsetIsRecordedAsTheRecorderWritesIt)
     ASSERT_EQ(setenv("DEMOS_CALLS_OUT", path.c_str(), 1), 0);
     ASSERT_EQ(setenv("DEMOS_CALLS_FRAMES", std::to_string(frames).c_str(), 1), 0);
     ASSERT_EQ(setenv("DEMOS_CALLS_FLIP_RED", "1:1", 1), 0);
-    ASSERT_TRUE(StartCallObserver());
+    ASSERT_TRUE(StartCallRecord());
     ASSERT_TRUE(RecordingCalls());
     SetGl11CallObserver(ObserveGl11Call);
     SetGl11Output(&kQuietOutput);

@@ -50,7 +50,7 @@ void ObserveOnPage(const Gl11Call& call)
 // environment and before main. A malformed setting stops the program, and
 // the page then shows it failed.
 const bool started = [] {
-    if (!StartCallObserver()) {
+    if (!StartCallRecord()) {
         std::abort();
     }
     const char* scissor = std::getenv("DEMOS_CALLS_ONE_PIXEL");
