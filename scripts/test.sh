@@ -61,7 +61,7 @@ step "cross-building the Windows programs"
 extra_options=()
 if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
     "$root/scripts/cross-build-windows.sh"; then
-    extra_options+=(-DDEMOS_WINDOWS64_DIR="$windows64")
+    extra_options+=(-DDEMOS_WINDOWS64_DIR="$windows64" -DDEMOS_WINDOWS32_BUILD_DIR="$windows32")
     # The 32-bit build runs under Wine only where the kernel runs 32-bit code.
     if "$root/scripts/runs-32bit-code.sh"; then
         extra_options+=(-DDEMOS_WINDOWS32_DIR="$windows32")
