@@ -17,6 +17,7 @@ bit of one colour is seen and named.
 """
 
 import argparse
+import copy
 import os
 import shutil
 import sys
@@ -70,6 +71,9 @@ def options_of(arguments):
     parser.add_argument("--program", required=True, choices=sorted(SCRIPTS))
     parser.add_argument("--save", help="keep the record here (the reference)")
     parser.add_argument("--reference", help="the reference record to compare with")
+    parser.add_argument("--reference-linux-dir",
+                        help="the Linux programs the reference was recorded from, when "
+                             "another Linux build is checked (default: --linux-dir)")
     parser.add_argument("--frames", type=int, help="record only this many frames of the script")
     parser.add_argument("--timeout", type=int, default=600, help="seconds for one recording")
     parser.add_argument("--flip-red", help="frame:call whose red gets its last bit flipped")
@@ -124,7 +128,9 @@ def name_difference(frame, options):
     """Records both sides again up to the first differing frame, that frame
     in full, and names the first call that differs."""
     ours = record(options.target, options.program, frame, frame, options, options.flip_red)
-    theirs = record("linux", options.program, frame, frame, options)
+    reference_options = copy.copy(options)
+    reference_options.linux_dir = options.reference_linux_dir or options.linux_dir
+    theirs = record("linux", options.program, frame, frame, reference_options)
     _, our_calls, _ = read_record(ours)
     _, their_calls, _ = read_record(theirs)
     found = first_different_call(our_calls, their_calls)
