@@ -19,12 +19,14 @@ const int kStartMs = 60000;
 
 class WithoutGlxUnderWine : public WithoutGlxSuite {
 protected:
-    // The prefix's processes started on the test display are ended first,
-    // so that Wine's desktop process starts on this server too.
+    // The test's Wine session, Wine's desktop process included, runs on this
+    // server (the suite made it the display).
     void SetUp() override
     {
         RequireWine();
-        EndWineProcesses();
+        if (!HasFatalFailure() && server.pid > 0) {
+            StartWineSession();
+        }
     }
     void TearDown() override
     {
@@ -41,12 +43,13 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
 {
     ASSERT_GT(server.pid, 0) << "no X server without GLX could be started";
     const Program& program = *GetParam();
-    child = StartUnderWine(WindowsProgramPath(program));
+    child = StartProgramUnderWine(program);
     if (program.hasNotice) {
-        ASSERT_TRUE(DismissNotice(kStartMs)) << ReadOutput(child);
+        ASSERT_TRUE(DismissNotice(kStartMs)) << DescribeProgram(child);
     }
     Window box = WaitForWindowNamed("Error", kStartMs);
-    ASSERT_NE(box, 0u) << ReadOutput(child);
+    ASSERT_NE(box, 0u) << "no box captioned Error within " << kStartMs / 1000
+                       << " s: " << DescribeProgram(child);
     std::vector<ProbedWindow> boxes = ProbeWindows("Error");
     ASSERT_EQ(boxes.size(), 1u) << "one box captioned Error";
     EXPECT_EQ(boxes[0].className, "#32770");
@@ -60,10 +63,11 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     }
     ASSERT_TRUE(PressUntilGone(box, XK_Return));
 
-    ChildExit end = WaitForExit(child, kStartMs);
-    ASSERT_TRUE(end.exited) << "still running after the box was dismissed";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << ReadOutput(child);
+    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
+        << "still running " << kStartMs / 1000
+        << " s after the box was dismissed: " << DescribeProgram(child);
+    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
+    WaitForExit(child, kStartMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WithoutGlxUnderWine,

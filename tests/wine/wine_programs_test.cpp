@@ -72,10 +72,11 @@ void ExpectScreenBecomes(ScreenSize size)
 
 // The notice is up alone: no program window on either side yet, and the
 // display not switched. Returns its X window.
-Window WaitForNoticeAlone()
+Window WaitForNoticeAlone(const ChildProcess& child)
 {
     Window box = WaitForWindowNamed(kNoticeCaption, kStartMs);
-    EXPECT_NE(box, 0u) << "no start-up notice";
+    EXPECT_NE(box, 0u) << "no start-up notice within " << kStartMs / 1000
+                       << " s: " << DescribeProgram(child);
     if (!box) {
         return 0;
     }
@@ -109,13 +110,14 @@ Window StartToWindow(const Program& program, ChildProcess& child,
                      const std::vector<std::string>& environment = {},
                      const std::string& workingDirectory = "")
 {
-    child = StartUnderWine(WindowsProgramPath(program), {}, environment, workingDirectory);
+    child = StartProgramUnderWine(program, environment, workingDirectory);
     if (program.hasNotice) {
-        Window box = WaitForNoticeAlone();
+        Window box = WaitForNoticeAlone(child);
         EXPECT_TRUE(box && PressUntilGone(box, XK_Return)) << "the notice did not go away";
     }
     Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
-    EXPECT_NE(window, 0u) << ReadOutput(child);
+    EXPECT_NE(window, 0u) << "no window titled " << kWindowTitle << " within " << kStartMs / 1000
+                          << " s: " << DescribeProgram(child);
     EXPECT_TRUE(window && WaitUntil([&] { return IsMapped(window); }, kChangeMs));
     EXPECT_TRUE(window && WaitForForeground(kWindowTitle)) << "the window never took the keyboard";
     return window;
@@ -141,21 +143,37 @@ void ExpectTheProgramsWindow(Window window)
 
 void ExpectNormalQuit(ChildProcess& child)
 {
-    ChildExit end = WaitForExit(child, kStartMs);
-    ASSERT_TRUE(end.exited) << "still running";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << ReadOutput(child);
+    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
+        << "still running " << kStartMs / 1000 << " s after it was asked to quit: "
+        << DescribeProgram(child);
+    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
+    WaitForExit(child, kChangeMs);
     ExpectScreenBecomes(kDesktop);
 }
 
-// A program a failed check left running is killed, and cannot give the
-// screen back its mode; the tear-down does, for the tests that follow.
+// Each test runs its programs in a Wine session of its own, started on the
+// user's mode and ended with the test. A program a failed check left running
+// is killed, and cannot give the screen back its mode; the tear-down does,
+// for the tests that follow.
 class UnderWine : public ::testing::Test {
 protected:
-    void SetUp() override { RequireWine(); }
+    void SetUp() override
+    {
+        RequireWine();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Wine's desktop process records the mode the screen shows when it
+        // starts as the one a program's restore returns to.
+        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
+            SetScreenMode(kDesktop);
+        }
+        StartWineSession();
+    }
     void TearDown() override
     {
         EndIfRunning(child);
+        EndWineProcesses();
         std::remove(child.outputPath.c_str());
         if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
             SetScreenMode(kDesktop);
@@ -214,9 +232,9 @@ class WineNotice : public UnderWine, public ::testing::WithParamInterface<unsign
 
 TEST_P(WineNotice, ShowsTheRussianTextAndTheKeyOnlyDismissesIt)
 {
-    child = StartUnderWine(WindowsProgramPath(kQuorvane), {}, RussianLocale());
-    Window box = WaitForNoticeAlone();
-    ASSERT_NE(box, 0u) << ReadOutput(child);
+    child = StartProgramUnderWine(kQuorvane, RussianLocale());
+    Window box = WaitForNoticeAlone(child);
+    ASSERT_NE(box, 0u);
     std::vector<ProbedWindow> boxes = ProbeWindows(kNoticeCaption);
     ASSERT_EQ(boxes.size(), 1u) << "one box captioned " << kNoticeCaption;
     EXPECT_EQ(boxes[0].className, kBoxClass);
@@ -224,7 +242,7 @@ TEST_P(WineNotice, ShowsTheRussianTextAndTheKeyOnlyDismissesIt)
     ASSERT_TRUE(PressUntilGone(box, GetParam())) << "the notice did not go away";
 
     Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
-    ASSERT_NE(window, 0u) << "the program did not go on: " << ReadOutput(child);
+    ASSERT_NE(window, 0u) << "the program did not go on: " << DescribeProgram(child);
     ExpectScreenBecomes(kProgramMode);
     ASSERT_TRUE(WaitForForeground(kWindowTitle));
     TypeKey(XK_Escape);

@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
 
 std::string loader;
 std::string windowsDir;
+// The probe holding the running test's session: while it runs, the session
+// and its desktop process stay up.
+ChildProcess sessionHolder;
 
 bool TakeValue(const char* arg, const char* name, std::string& value)
 {
@@ -87,6 +94,74 @@ std::vector<ProbedWindow> ParseProbe(const std::string& output)
     return windows;
 }
 
+std::string ProbePath()
+{
+    return windowsDir + "/tests/wine/probe/wine_probe.exe";
+}
+
+void RunWineServer(const char* option)
+{
+    ChildProcess server = StartProgram(WineServerPath(), {option}, {"LD_PRELOAD="});
+    WaitForExit(server, 30000);
+    unlink(server.outputPath.c_str());
+}
+
+// For a failure message: how a helper run under Wine ended.
+std::string HowItEnded(const ChildExit& end, int waitedMs)
+{
+    if (!end.exited) {
+        return "was still running after " + std::to_string(waitedMs / 1000) + " s";
+    }
+    if (end.signal != 0) {
+        return "was ended by signal " + std::to_string(end.signal);
+    }
+    return "ended with exit code " + std::to_string(end.code);
+}
+
+std::string ReadProcFile(int pid, const char* name)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Every process Wine runs for a prefix carries WINEPREFIX in its starting
+// environment, the wineserver and the desktop and service processes too (they
+// inherit it from the loader that started them); that tells them from the
+// Wine processes of other prefixes on the machine.
+bool BelongsToPrefix(int pid, const std::string& prefix)
+{
+    std::string environment = ReadProcFile(pid, "environ");
+    std::string setting = "WINEPREFIX=" + prefix;
+    std::size_t at = 0;
+    while ((at = environment.find(setting, at)) != std::string::npos) {
+        bool starts = at == 0 || environment[at - 1] == '\0';
+        std::size_t end = at + setting.size();
+        if (starts && (end == environment.size() || environment[end] == '\0')) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
+
+// One line for a process: its id, its state (R running, S sleeping, D in
+// the kernel, Z ended but not reaped), where in the kernel it waits, and its
+// command line, which Wine sets to the Windows program's path.
+std::string DescribeProcess(int pid)
+{
+    std::string stat = ReadProcFile(pid, "stat");
+    std::size_t close = stat.rfind(')');
+    char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+    std::string command = ReadProcFile(pid, "cmdline");
+    for (char& c : command) {
+        c = c == '\0' ? ' ' : c;
+    }
+    std::ostringstream line;
+    line << "  " << pid << " " << state << " (waits in " << ReadProcFile(pid, "wchan") << ") "
+         << command;
+    return line.str();
+}
+
 } // namespace
 
 bool TakeWineArguments(int argc, char** argv)
@@ -133,6 +208,28 @@ ChildProcess StartUnderWine(const std::string& exe, const std::vector<std::strin
     return StartProgram(loader, loaderArgs, settings, workingDirectory);
 }
 
+ChildProcess StartProgramUnderWine(const Program& program,
+                                   const std::vector<std::string>& environment,
+                                   const std::string& workingDirectory)
+{
+    // Wine shows the Linux file system as drive Z:.
+    std::string windowsPath = "Z:" + WindowsProgramPath(program);
+    for (char& c : windowsPath) {
+        c = c == '/' ? '\\' : c;
+    }
+    return StartUnderWine(ProbePath(), {"--run", windowsPath}, environment, workingDirectory);
+}
+
+long ProgramExitCode(const ChildProcess& child)
+{
+    std::string output = ReadOutput(child);
+    std::size_t line = output.rfind("exit code ");
+    if (line == std::string::npos || (line > 0 && output[line - 1] != '\n')) {
+        return -1;
+    }
+    return std::strtol(output.c_str() + line + 10, nullptr, 10);
+}
+
 std::vector<std::string> RussianLocale()
 {
     const char* prefix = std::getenv("WINEPREFIX");
@@ -141,26 +238,114 @@ std::vector<std::string> RussianLocale()
 
 std::vector<ProbedWindow> ProbeWindows(const std::string& title)
 {
-    ChildProcess probe =
-        StartUnderWine(windowsDir + "/tests/wine/probe/wine_probe.exe", {title});
+    ChildProcess probe = StartUnderWine(ProbePath(), {title});
     ChildExit end = WaitForExit(probe, 60000);
     std::string output = ReadOutput(probe);
     unlink(probe.outputPath.c_str());
     if (!end.exited || end.code != 0 || output.find("windows ") == std::string::npos) {
-        ADD_FAILURE() << "the probe did not run: " << output;
+        ADD_FAILURE() << "the probe did not run: it " << HowItEnded(end, 60000)
+                      << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
+                      << DescribeWine();
         return {};
     }
     return ParseProbe(output);
 }
 
+void StartWineSession()
+{
+    EndWineProcesses();
+    // The holder is the session's first process, so the session's start-up
+    // (the wineserver, wineboot, the services, the desktop process) happens
+    // here and not inside a program's start; 90 s bound a hang, not a slow
+    // start.
+    const int kSessionMs = 90000;
+    sessionHolder = StartUnderWine(ProbePath(), {"--hold-desktop"});
+    for (int waited = 0; waited < kSessionMs; waited += 50) {
+        if (ReadOutput(sessionHolder).find("desktop ready") != std::string::npos ||
+            HasEnded(sessionHolder)) {
+            break;
+        }
+        usleep(50 * 1000);
+    }
+    std::string output = ReadOutput(sessionHolder);
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(output.find("desktop ready"), std::string::npos)
+        << "no Wine session with its desktop process came up on "
+        << (display ? display : "no display") << " within " << kSessionMs / 1000
+        << " s: the probe holding it " << (HasEnded(sessionHolder) ? "has ended" : "still waits")
+        << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
+        << DescribeWine();
+}
+
 void EndWineProcesses()
 {
-    ChildProcess server = StartProgram(WineServerPath(), {"-k"}, {"LD_PRELOAD="});
-    WaitForExit(server, 30000);
-    unlink(server.outputPath.c_str());
-    server = StartProgram(WineServerPath(), {"-w"}, {"LD_PRELOAD="});
-    WaitForExit(server, 30000);
-    unlink(server.outputPath.c_str());
+    RunWineServer("-k");
+    RunWineServer("-w");
+    // wineserver -k ended the holder's process too; reap it.
+    if (sessionHolder.pid > 0) {
+        WaitForExit(sessionHolder, 10000);
+        unlink(sessionHolder.outputPath.c_str());
+    }
+}
+
+std::string DescribeWine()
+{
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix) {
+        return "no WINEPREFIX set";
+    }
+    std::ostringstream text;
+    text << "Wine processes of " << prefix << ":";
+    bool server = false;
+    int count = 0;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) {
+                continue;
+            }
+            int pid = std::atoi(entry->d_name);
+            // The test itself carries WINEPREFIX too (--wine-env).
+            if (pid == getpid() || !BelongsToPrefix(pid, prefix)) {
+                continue;
+            }
+            std::string line = DescribeProcess(pid);
+            server = server || line.find("wineserver") != std::string::npos;
+            text << "\n" << line;
+            ++count;
+        }
+        closedir(proc);
+    }
+    if (count == 0) {
+        text << " none";
+    }
+    text << "\n" << (server ? "its wineserver is running" : "no wineserver runs for it");
+    return text.str();
+}
+
+bool HasEnded(const ChildProcess& child)
+{
+    siginfo_t info = {};
+    return child.pid <= 0 ||
+           (waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == child.pid);
+}
+
+std::string DescribeProgram(const ChildProcess& child)
+{
+    std::ostringstream text;
+    long code = ProgramExitCode(child);
+    if (code >= 0) {
+        text << "the program ended with exit code " << code;
+    } else if (HasEnded(child)) {
+        text << "the probe that ran the program ended without its exit code";
+    } else {
+        text << "the program is still running (the probe that ran it has loader pid " << child.pid
+             << ")";
+    }
+    std::string output = ReadOutput(child);
+    text << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
+         << DescribeWine();
+    return text.str();
 }
 
 void EndIfRunning(ChildProcess& child)

@@ -31,6 +31,22 @@ ChildProcess StartUnderWine(const std::string& exe, const std::vector<std::strin
                             const std::vector<std::string>& environment = {},
                             const std::string& workingDirectory = "");
 
+// Starts a program of the Windows build as another Windows program starts
+// it: the probe runs it, waits for it and reports the exit code Windows gives
+// it, which ProgramExitCode reads. The loader's own exit status is not a
+// program's exit code to rely on: the wineserver kills a process whose Linux
+// side is slow to go after it has ended for Windows (it is, on a loaded
+// machine), and the loader then ends by SIGKILL. The environment and the
+// working directory reach the program through the probe.
+ChildProcess StartProgramUnderWine(const Program& program,
+                                   const std::vector<std::string>& environment = {},
+                                   const std::string& workingDirectory = "");
+
+// The exit code Windows reported for a program started by
+// StartProgramUnderWine once it has ended; -1 while it runs or when no code
+// was reported.
+long ProgramExitCode(const ChildProcess& child);
+
 // The settings under which Wine's ANSI code page is Windows-1251 (a
 // Russian locale, compiled into the prefix when the prefix was made).
 std::vector<std::string> RussianLocale();
@@ -53,9 +69,33 @@ struct ProbedWindow {
 // test's log).
 std::vector<ProbedWindow> ProbeWindows(const std::string& title);
 
+// Gives the running test a Wine session of its own: ends whatever the prefix
+// still runs (a session of an earlier test may still be shutting down, or
+// run with that test's settings and display), then starts the session with
+// Wine's desktop process on $DISPLAY and waits until that has set itself up;
+// a probe holds the session until EndWineProcesses. The programs a test
+// starts then find the session ready instead of starting it themselves.
+// Fails the running test, saying what Wine was doing, when the session does
+// not come up; callers check HasFatalFailure().
+void StartWineSession();
+
 // Ends every process of the prefix (wineserver -k) and waits for that: the
-// clean-up after a test that left something running.
+// end of a test's session, and the clean-up after a test that left
+// something running.
 void EndWineProcesses();
+
+// For a failure message, what Wine was doing: every process of the prefix
+// (its wineserver, the desktop and service processes, the programs) with its
+// state, or that none was running.
+std::string DescribeWine();
+
+// For a failure message, where a program started by StartProgramUnderWine
+// stands: still running or how it ended, its output so far, and
+// DescribeWine(). The process is not reaped.
+std::string DescribeProgram(const ChildProcess& child);
+
+// Whether a process started under Wine has ended, without reaping it.
+bool HasEnded(const ChildProcess& child);
 
 // Kills the program if it is still running, and then whatever else of the
 // prefix is left (a box, the probe). The fixtures' tear-down.

@@ -3,8 +3,11 @@
 // the style bits and a message box's text.
 //
 //   wine_probe.exe <title>
+//   wine_probe.exe --hold-desktop
+//   wine_probe.exe --run <program>
 //
-// prints one block per top-level window whose title is exactly <title>:
+// The first prints one block per top-level window whose title is exactly
+// <title>:
 //
 //   window
 //   class Skeleton
@@ -15,6 +18,18 @@
 //   text <first non-empty Static child's text, "\n" for a line feed>
 //
 // and a last line "windows <count>". Text is printed as UTF-8.
+//
+// The second brings up Wine's desktop process if it is not running yet, waits
+// until that handles messages, which it does only once it has set itself up
+// (it records the display mode then), prints "desktop ready" and stays until
+// it is killed: Wine ends the desktop process a second after the last other
+// process left the desktop, and the session with its last program. When the
+// desktop does not come up it prints why and exits with 1.
+//
+// The third starts the program (a Windows path) as another Windows program
+// starts it, waits for its end and prints "exit code <n>": the code Windows
+// reports for it, which is the one the program ended with even when the
+// wineserver had to kill a process slow to go after it ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -104,11 +119,61 @@ BOOL CALLBACK VisitTopLevel(HWND window, LPARAM searchAddress)
 
 } // namespace
 
+// Asking for the desktop window starts Wine's desktop process when none
+// runs; a message sent to that window is answered only once that process
+// handles messages, after its set-up (where it records the display mode as
+// the one a program's restore returns to).
+int HoldDesktop()
+{
+    HWND desktop = GetDesktopWindow();
+    if (!desktop) {
+        std::printf("no desktop window\n");
+        return 1;
+    }
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(desktop, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result)) {
+        std::printf("the desktop window did not answer in 60 s (error %lu)\n",
+                    static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
+    std::printf("desktop ready\n");
+    std::fflush(stdout);
+    Sleep(INFINITE);
+    return 0;
+}
+
+int RunProgram(const char* program)
+{
+    std::string commandLine = std::string("\"") + program + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        std::printf("could not start %s (error %lu)\n", program,
+                    static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    std::printf("exit code %lu\n", static_cast<unsigned long>(code));
+    return static_cast<int>(code);
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--run") {
+        return RunProgram(argv[2]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: wine_probe <title>\n");
+        std::fprintf(stderr, "usage: wine_probe <title> | --hold-desktop | --run <program>\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--hold-desktop") {
+        return HoldDesktop();
     }
     Search search = {argv[1], 0};
     EnumWindows(VisitTopLevel, reinterpret_cast<LPARAM>(&search));
