@@ -24,21 +24,71 @@ prefix=${2:-}
 wine=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
 wineserver=$(dirname "$wine")/wineserver
 command -v "$wineserver" >/dev/null || wineserver=wineserver
+
+# Wine's programs are started by their files: a name Wine cannot find as a
+# file goes to Wine's start.exe, and in a new prefix
+# C:\windows\system32\wineboot.exe does not exist before the first boot has
+# made it. start.exe then waits for that boot and looks the name up through
+# ShellExecuteEx, which now and then fails there ("ShellExecuteEx failed:
+# Internal error", exit status 1) while the boot's background work still runs.
+wineboot=wineboot
+reg=reg
+loader_dir=$(dirname "$(readlink -f "$wine")")
+for candidate in "$loader_dir/x86_64-windows" "$loader_dir/../lib/wine/x86_64-windows" \
+                 /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/local/lib/wine/x86_64-windows; do
+    if [ -f "$candidate/wineboot.exe" ] && [ -f "$candidate/reg.exe" ]; then
+        wineboot=$candidate/wineboot.exe
+        reg=$candidate/reg.exe
+        break
+    fi
+done
 log=$prefix.log
 
-export WINEPREFIX=$prefix WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml="
+# Given to the Wine commands alone, so that the helpers this script runs do
+# not name the prefix and count among its processes.
+unset WINEPREFIX
+wine_settings=(env WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=")
 
-# Every process Wine runs for the prefix has it in its environment.
-prefix_processes() {
-    local pid found=0
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-        [ "$pid" != $$ ] || continue
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$prefix" || continue
-        echo "  $pid $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" \
-             "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")"
-        found=1
+parent_of() {
+    sed 's/.*) [A-Za-z] //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1
+}
+
+# Whether the process is this script, one it runs, or one that started it.
+related() {
+    local pid=$1 up=$$
+    while [ "$pid" -gt 1 ] 2>/dev/null; do
+        [ "$pid" != $$ ] || return 0
+        pid=$(parent_of "$pid")
     done
-    [ $found -eq 1 ] || echo "  none"
+    while [ "$up" -gt 1 ] 2>/dev/null; do
+        [ "$up" != "$1" ] || return 0
+        up=$(parent_of "$up")
+    done
+    return 1
+}
+
+# The processes that name the prefix: every process Wine runs for it has it
+# in its environment, and a Wine test program has it on its command line
+# (--wine-env=WINEPREFIX=...).
+prefix_pids() {
+    local pid
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$prefix" ||
+            tr '\0' '\n' 2>/dev/null <"/proc/$pid/cmdline" |
+                grep -qxF -- "--wine-env=WINEPREFIX=$prefix"; then
+            related "$pid" || echo "$pid"
+        fi
+    done
+}
+
+# One line a process: its id, its state and its command line.
+describe_pids() {
+    local pid
+    for pid in "$@"; do
+        echo "  $pid $(sed 's/.*) \([A-Za-z]\) .*/\1/' "/proc/$pid/stat" 2>/dev/null)" \
+             "$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")"
+    done
+    [ $# -gt 0 ] || echo "  none"
 }
 
 # fail MESSAGE: says what failed, what Wine logged and what the prefix still
@@ -50,14 +100,32 @@ fail() {
         cat "$log" >&2
     fi
     echo "wine_prefix: processes of $prefix:" >&2
-    prefix_processes >&2
+    # shellcheck disable=SC2046
+    describe_pids $(prefix_pids) >&2
     exit 1
+}
+
+# A run killed before its clean-up leaves processes behind: ctest ends a
+# test at its time limit but not what the test started (a program, its Wine
+# session), and a test program orphaned by a killed ctest goes on to its
+# tear-down, which ends the prefix's wineserver. Any of them would end or
+# use this run's session of the same prefix, and wineserver -k no longer
+# reaches those of a prefix that was deleted since; they are ended by id.
+end_leftovers() {
+    local pids
+    pids=$(prefix_pids)
+    [ -n "$pids" ] || return 0
+    echo "wine_prefix: ending what an earlier run left running for $prefix:" >&2
+    # shellcheck disable=SC2086
+    describe_pids $pids >&2
+    # shellcheck disable=SC2086
+    kill -KILL $pids 2>/dev/null || true
 }
 
 end_server() {
     [ -d "$prefix" ] || return 0
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w 2>/dev/null || true
+    "${wine_settings[@]}" "$wineserver" -k 2>/dev/null || true
+    "${wine_settings[@]}" "$wineserver" -w 2>/dev/null || true
 }
 
 # Each Wine step runs in a session of its own: Debian's wineserver ends as
@@ -67,7 +135,7 @@ end_server() {
 # registry out.
 wait_for_server() {
     local status=0
-    timeout 120 "$wineserver" -w || status=$?
+    timeout 120 "${wine_settings[@]}" "$wineserver" -w || status=$?
     [ $status -ne 124 ] || fail "the prefix's session did not end within 120 s"
     [ $status -eq 0 ] || fail "waiting for wineserver to end failed ($status)"
 }
@@ -75,14 +143,16 @@ wait_for_server() {
 case "$action" in
 create)
     end_server
+    end_leftovers
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     : >"$log"
-    "$wine" wineboot -i 2>>"$log" || fail "wineboot -i failed ($?)"
+    "${wine_settings[@]}" "$wine" "$wineboot" -i 2>>"$log" || fail "$wineboot -i failed ($?)"
     wait_for_server
     [ -f "$prefix/system.reg" ] || fail "$prefix was not created"
     # reg writes its own error messages to standard output.
-    output=$("$wine" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f 2>>"$log") ||
+    output=$("${wine_settings[@]}" "$wine" "$reg" add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f \
+        2>>"$log") ||
         fail "setting the audio driver failed ($?): $output"
     wait_for_server
     mkdir -p "$prefix/locales"
