@@ -343,8 +343,14 @@ std::string DescribeProgram(const ChildProcess& child)
              << ")";
     }
     std::string output = ReadOutput(child);
-    text << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
-         << DescribeWine();
+    text << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n";
+    // The session's desktop and service processes write where the probe
+    // that started the session does.
+    if (sessionHolder.pid > 0) {
+        std::string session = ReadOutput(sessionHolder);
+        text << "the session's output: " << (session.empty() ? "none" : "\n" + session) << "\n";
+    }
+    text << DescribeWine();
     return text.str();
 }
 

@@ -50,9 +50,11 @@ endif()
 message(STATUS "Wine tests: ${WINE_ARCHES}-bit")
 
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# Wine's error messages are kept (in each program's output, which a failed
+# test prints); its other messages only hide them.
 set(WINE_ENVIRONMENT
   "WINEPREFIX=${WINE_PREFIX}"
-  "WINEDEBUG=-all"
+  "WINEDEBUG=-all,err+all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 # The prefix is made by the 64-bit loader, which gives it the 32-bit half as
