@@ -1,49 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing the
-# programs and cross-building them for Windows need. Only missing packages
-# are installed, and the package lists are refreshed only when something is
-# missing, so a second run costs a fraction of a second and needs no network.
-# Runs as root, or through sudo otherwise.
+# Installs the Debian 12 packages that building, running, testing and
+# releasing the programs need, for the purposes asked for:
+#
+#   scripts/install-deps.sh                # everything (the same as: all)
+#   scripts/install-deps.sh build run      # only what scripts/run.sh needs
+#   scripts/install-deps.sh --list run     # prints the group's packages, installs nothing
+#
+#   build     the compiler, CMake, make, and SDL 2, OpenGL and GLU to build against
+#   run       OpenGL in software, and a private X server with the tools that
+#             drive it, for running the programs where there is no display
+#   test      the tests' and benchmarks' libraries and tools (they also need
+#             build and run)
+#   windows   the MinGW-w64 cross-compilers and Wine to run their programs
+#   web       emscripten and headless Chromium for the browser build
+#   arm64     the arm64 cross-compiler, Debian's arm64 libraries and qemu
+#   release   the Debian package's and the Windows zip's tools and checks
+#   all       every group above
+#
+# Only missing packages are installed, and the package lists are refreshed
+# only when something is missing, so a second run costs a fraction of a
+# second and needs no network. Runs as root, or through sudo otherwise.
 set -euo pipefail
 
-# The one list. Recommends are not installed (they would bring in hundreds of
-# megabytes of documentation tools and fonts), so everything that is used is
-# named here.
-packages=(
-    # Build
-    cmake make g++
-    libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
-    # Tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-dev
-    # OpenGL in software (llvmpipe) for the programs and the tests
-    libgl1-mesa-dri mesa-utils
-    # The private test display: Xorg with the dummy driver, Xvfb as fallback
-    xserver-xorg-core xserver-xorg-video-dummy xvfb
-    # SDL's X11 message box draws with core X fonts; with the server's
-    # built-in font alone it cannot open a font set and shows no box at all.
-    # The misc-fixed ISO 10646 fonts of xfonts-base also cover Cyrillic.
-    xfonts-base
-    # Driving and watching the programs: xrandr, xdpyinfo and xwininfo,
-    # synthetic key presses, screenshots, test sound files
-    x11-xserver-utils x11-utils xdotool imagemagick sox
-    # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
-    # The 64-bit Windows build run under Wine; a Russian locale for the
-    # notice's code page there
-    wine64 locales
-    # Releases: the Debian package (cpack reads the dependencies with
-    # dpkg-shlibdeps), its checks, and a clean Debian root to install it in;
-    # the Windows zip is made with Python
-    dpkg-dev lintian debootstrap file python3
-    # The browser build and its tests in headless Chromium
-    emscripten chromium
-    # The arm64 Linux programs of the call-stream check: cross-built against
-    # Debian's arm64 libraries and run under qemu's user-mode emulation,
-    # drawing with the arm64 Mesa
-    g++-aarch64-linux-gnu qemu-user
-    libsdl2-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64
-)
+all_groups=(build run test windows web arm64 release)
 
+# The one list: each line names its group, then packages. Recommends are not
+# installed (they would bring in hundreds of megabytes of documentation
+# tools and fonts), so everything that is used is named here; a package may
+# serve two groups. windows-i386 comes with windows where 32-bit code runs.
+list=$(cat <<'END'
+# The compiler, CMake, make, and what the programs link
+build:        cmake make g++
+build:        libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev
+# OpenGL in software (llvmpipe) for the programs and the tests
+run:          libgl1-mesa-dri
+# The private display (scripts/test-display.sh): Xorg with the dummy driver,
+# Xvfb as fallback
+run:          xserver-xorg-core xserver-xorg-video-dummy xvfb
+# SDL's X11 message box draws with core X fonts; with the server's built-in
+# font alone it cannot open a font set and shows no box at all. The
+# misc-fixed ISO 10646 fonts of xfonts-base also cover Cyrillic.
+run:          xfonts-base
+# Driving and watching the programs: xdpyinfo and xwininfo, synthetic key
+# presses, screenshots
+run:          x11-utils xdotool imagemagick
+# Tests and benchmarks
+test:         libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-dev
+test:         mesa-utils
+# xrandr, test sound files, the test scripts
+test:         x11-xserver-utils sox python3
+# Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
+windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
+# The 64-bit Windows build run under Wine; a Russian locale for the notice's
+# code page there
+windows:      wine64 locales
 # Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit
 # Windows build too; it comes from Debian's i386 architecture. Wine opens
 # the libraries of its display, OpenGL and sound drivers only when it needs
@@ -54,13 +64,57 @@ packages=(
 # libxxf86vm1), input, cursor, screens, window composition and pictures
 # (libxi6, libxcursor1, libxinerama1, libxcomposite1, libxfixes3,
 # libxrender1), and ALSA's plugins for the sound capture.
-if "$(dirname "$0")/runs-32bit-code.sh"; then
-    packages+=(wine32:i386
-        libgl1:i386 libgl1-mesa-dri:i386
-        libxrandr2:i386 libxxf86vm1:i386
-        libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386
-        libxrender1:i386
-        libasound2-plugins:i386)
+windows-i386: wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
+windows-i386: libxrandr2:i386 libxxf86vm1:i386
+windows-i386: libxi6:i386 libxcursor1:i386 libxinerama1:i386 libxcomposite1:i386
+windows-i386: libxfixes3:i386 libxrender1:i386
+windows-i386: libasound2-plugins:i386
+# The browser build and its tests in headless Chromium
+web:          emscripten chromium
+# The arm64 Linux programs of the call-stream check: cross-built against
+# Debian's arm64 libraries (and checked with file), run under qemu's
+# user-mode emulation, drawing with the arm64 Mesa
+arm64:        g++-aarch64-linux-gnu qemu-user file
+arm64:        libsdl2-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64
+# Releases: the Debian package (cpack reads the dependencies with
+# dpkg-shlibdeps), its checks, and a clean Debian root to install it in;
+# the Windows zip is made with Python
+release:      dpkg-dev lintian debootstrap file python3
+END
+)
+
+list_only=0
+if [ "${1:-}" = --list ]; then
+    list_only=1
+    shift
+fi
+wanted=("$@")
+[ ${#wanted[@]} -gt 0 ] || wanted=(all)
+groups=()
+for group in "${wanted[@]}"; do
+    case " ${all_groups[*]} " in
+    *" $group "*) groups+=("$group") ;;
+    *)
+        if [ "$group" != all ]; then
+            echo "install-deps: unknown group '$group' (groups: ${all_groups[*]} all)" >&2
+            exit 2
+        fi
+        groups+=("${all_groups[@]}")
+        ;;
+    esac
+done
+case " ${groups[*]} " in
+*" windows "*) "$(dirname "$0")/runs-32bit-code.sh" && groups+=(windows-i386) ;;
+esac
+
+# The groups' packages in the list's order, each once.
+read -ra packages <<<"$(awk -v groups=" ${groups[*]} " '
+    index(groups, " " substr($1, 1, length($1) - 1) " ") && $1 ~ /:$/ {
+        for (i = 2; i <= NF; i++) if (!seen[$i]++) printf "%s ", $i
+    }' <<<"$list")"
+if [ $list_only -eq 1 ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 # One query for the whole list; packages dpkg has never heard of are simply
