@@ -9,6 +9,7 @@
 #   build     the compiler, CMake, make, and SDL 2, OpenGL and GLU to build against
 #   run       OpenGL in software, and a private X server with the tools that
 #             drive it, for running the programs where there is no display
+#             (what scripts/run.sh needs besides build)
 #   test      the tests' and benchmarks' libraries and tools (they also need
 #             build and run)
 #   windows   the MinGW-w64 cross-compilers and Wine to run their programs
@@ -44,6 +45,10 @@ run:          xfonts-base
 # Driving and watching the programs: xdpyinfo and xwininfo, synthetic key
 # presses, screenshots
 run:          x11-utils xdotool imagemagick
+# scripts/run.sh dismisses quorvane's notice with the tests' helper
+# (tests/support/dismiss_notice), so its build configures the tests, which
+# look for GoogleTest, XTest, XRandR, Google Benchmark and Python
+run:          libgtest-dev libxtst-dev libxrandr-dev libbenchmark-dev python3
 # Tests and benchmarks
 test:         libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-dev
 test:         mesa-utils

@@ -16,6 +16,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_RELEASE_BUILD_DIR:-$root/build/release}
 seconds=${DEMOS_RUN_SECONDS:-4}
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 program=${1:-}
 case "$program" in
@@ -26,10 +28,12 @@ ylvento | quorvane) ;;
     ;;
 esac
 
-"$root/scripts/install-deps.sh"
+# Only what building and running need, not the cross-compilers and the
+# test tools.
+"$root/scripts/install-deps.sh" build run
 # DEMOS_TESTS for the tests' notice dismisser, used when there is no display.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "$program"
+cmake --build "$build" -j"$(build_jobs)" --target "$program"
 exe=$build/$program
 
 # The programs end with 1 after a normal quit and 0 when they could not
@@ -95,15 +99,12 @@ press_key_in() {
     xdotool mousemove --window "$1" 20 20 key "$2" 2>/dev/null || true
 }
 
-cmake --build "$build" -j"$(nproc)" --target dismiss_notice >/dev/null
+cmake --build "$build" -j"$(build_jobs)" --target dismiss_notice >/dev/null
 eval "$("$root/scripts/test-display.sh" start)"
 echo "run: no display here; running $program on a private X server ($DISPLAY)"
 
 # The programs read the notice text in the locale's character set.
-case "$(locale charmap 2>/dev/null)" in
-UTF-8) ;;
-*) export LC_ALL=C.UTF-8 ;;
-esac
+use_utf8_locale
 
 "$exe" >"$log" 2>&1 &
 pid=$!
