@@ -31,13 +31,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_BENCH_BUILD_DIR:-$root/build/bench}
 rounds=${1:-5}
 seconds=${2:-5}
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DDEMOS_TESTS=ON \
     -DDEMOS_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j2 --target ylvento quorvane floor frame_stats dismiss_notice >/dev/null
+cmake --build "$build" -j"$(build_jobs)" --target ylvento quorvane floor frame_stats dismiss_notice >/dev/null
 
 # SDL's X11 message box needs a UTF-8 locale for the Cyrillic notice.
-case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
+use_utf8_locale
 
 eval "$("$root/scripts/test-display.sh" start)"
 trap '"$root/scripts/test-display.sh" stop' EXIT

@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_WEB_BUILD_DIR:-$root/build/web-cmake}
 output=${DEMOS_WEB_OUTPUT_DIR:-$root/build/web}
 programs="quorvane ylvento"
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 "$root/scripts/install-deps.sh"
 # Debian's emscripten finds its JavaScript modules there.
@@ -21,7 +23,7 @@ export NODE_PATH=/usr/share/nodejs
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 # shellcheck disable=SC2086 # the names are single words
-cmake --build "$build" -j2 --target $programs
+cmake --build "$build" -j"$(build_jobs)" --target $programs
 
 for program in $programs; do
     from=$build/web/$program

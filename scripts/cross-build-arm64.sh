@@ -9,11 +9,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDEMOS_CALL_RECORDER=ON
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(build_jobs)"
 for file in quorvane ylvento libcall_record.so; do
     if ! file -L "$build/$file" | grep -q 'ARM aarch64'; then
         echo "cross-build-arm64: $build/$file is not an arm64 program" >&2

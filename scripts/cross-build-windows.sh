@@ -13,6 +13,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 programs=(quorvane ylvento)
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 "$root/scripts/install-deps.sh"
 
@@ -20,7 +22,7 @@ build_for() {
     local build=$1 toolchain=$2 bits=$3 triplet=$4 status=0 program
     cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=ON -DDEMOS_SANITIZE=OFF
-    cmake --build "$build" -j"$(nproc)"
+    cmake --build "$build" -j"$(build_jobs)"
     for program in "${programs[@]}"; do
         "$root/scripts/check-windows-program.sh" "$build/$program.exe" "$bits" || status=1
     done

@@ -17,12 +17,14 @@ build=${DEMOS_LONGRUN_BUILD_DIR:-$root/build/longrun}
 frames=${1:-100000}
 shift || true
 programs=${*:-ylvento quorvane}
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
     >/dev/null || exit 1
-cmake --build "$build" -j2 --target longrun_test >/dev/null || exit 1
+cmake --build "$build" -j"$(build_jobs)" --target longrun_test >/dev/null || exit 1
 
-case "$(locale charmap 2>/dev/null)" in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
+use_utf8_locale
 eval "$("$root/scripts/test-display.sh" start)" || exit 1
 trap '"$root/scripts/test-display.sh" stop' EXIT
 

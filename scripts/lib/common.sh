@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the scripts in scripts/ do the same way, in one place. Sourced, not
 # run:
 #
