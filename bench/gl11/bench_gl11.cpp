@@ -29,7 +29,7 @@ const Gl11Output kReadingOutput = {ReadClear, ReadPrimitive};
 
 void FlythroughFrame(benchmark::State& state)
 {
-    ResetGl11State(800, 600);
+    ResetGl11State();
     SetGl11Output(&kReadingOutput);
     drawMode = static_cast<int>(state.range(0));
     RenderFrame();  // fills the cloud outside the timed loop

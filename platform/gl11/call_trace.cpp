@@ -1,4 +1,4 @@
-// The record of calls made to the subset: the observer the tests set.
+// The record of calls made to the subset: the observer a recorder sets.
 #include "gl11_state.h"
 
 static void (*callObserver)(const Gl11Call& call) = nullptr;

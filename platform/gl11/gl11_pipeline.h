@@ -1,7 +1,8 @@
 // What the OpenGL subset hands to whatever draws its primitives (WebGL in
 // the browser, a test natively): per vertex its clip coordinates and lit
 // colours, computed on the CPU, plus the clears. Also the subset's state
-// reset, its viewport mapping, and a record of the calls made to it.
+// reset. The record of the calls made to the subset is in
+// gl11_call_record.h.
 //
 // This header does not include GL/gl.h, so a file can use it next to
 // another OpenGL's headers; the enum values it carries are OpenGL's.
@@ -53,46 +54,7 @@ int ClipTriangle(const Gl11Vertex in[3], Gl11Vertex out[kGl11MaxClippedVertices]
 void SetGl11Output(const Gl11Output* output);
 
 // Puts every state of the subset back to OpenGL's initial values (matrices,
-// lights, materials, colour, point size, errors) and sets the viewport to
-// (0, 0, width, height), as a newly created context has.
-void ResetGl11State(int width, int height);
-
-// Window coordinates of clip coordinates through the viewport and the
-// default depth range [0, 1]: x, y in pixels from the lower left, z in 0..1.
-void Gl11WindowCoords(const double clip[4], double window[3]);
-
-// One call made to the subset, with its arguments, in a form that can be
-// stored and made again (to this subset or to another OpenGL).
-enum Gl11Op {
-    kOpMatrixMode,
-    kOpLoadIdentity,
-    kOpOrtho,
-    kOpRotated,
-    kOpClear,
-    kOpEnable,
-    kOpLightfv,
-    kOpMaterialfv,
-    kOpMaterialf,
-    kOpLightModeli,
-    kOpLightModelfv,
-    kOpPointSize,
-    kOpBegin,
-    kOpEnd,
-    kOpColor3d,
-    kOpVertex3d,
-    kOpPerspective,
-    kOpLookAt,
-};
-
-struct Gl11Call {
-    Gl11Op op;
-    unsigned target;  // the first enum or bitfield argument (mode, cap, light, face, pname)
-    unsigned pname;   // the second enum argument (glLightfv, glMaterialf[v])
-    int integer;      // glLightModeli's param
-    double d[9];      // double arguments, in order
-    float f[4];       // float arguments or the array's values, in order
-};
-
-// Called with every call made to the subset, before it takes effect; null
-// stops the recording.
-void SetGl11CallObserver(void (*observer)(const Gl11Call& call));
+// lights, materials, colour, point size, errors, no primitive begun), as a
+// newly created context has. The viewport is the drawing end's: the subset
+// hands on clip coordinates.
+void ResetGl11State();

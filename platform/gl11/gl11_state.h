@@ -1,25 +1,30 @@
-// What the files of the subset share with one another; not for callers.
+// What the files of the subset share with one another, besides
+// gl11_checks.h; not for callers. Each file calls only files listed before
+// it in CMakeLists.txt.
 #pragma once
 
-#include "gl11_pipeline.h"
+#include "gl11_call_record.h"
 
 #include <GL/gl.h>
 
-// Errors (gl_state.cpp): keeps the first error until glGetError reads it.
-void RecordGl11Error(GLenum error);
-// Hands the call to the observer, if one is set (call_trace.cpp).
+// The call record (call_trace.cpp): hands the call to the observer, if one
+// is set.
 void NoteGl11Call(const Gl11Call& call);
 // Whether an observer is set: the per-vertex calls build their record only
 // then.
 bool RecordingGl11Calls();
 Gl11Call MakeGl11Call(Gl11Op op, unsigned target = 0, unsigned pname = 0);
 
-// Matrices (matrices.cpp), column-major as OpenGL keeps them.
+// Matrices (matrices.cpp), column-major as OpenGL keeps them, and the
+// vector arithmetic the lighting shares with them.
+const double kPi = 3.14159265358979323846;
 void ResetGl11Matrices();
 const double* Gl11ModelView();
 const double* Gl11Projection();
 // out = m * v for a column vector of four.
 void TransformPoint(const double m[16], const double v[4], double out[4]);
+// Scales v to length 1; a zero vector stays zero, as GLU leaves it.
+void Normalize(double v[3]);
 
 // Lighting (lighting.cpp).
 void ResetGl11Lighting();
@@ -34,12 +39,6 @@ bool TwoSidedLighting();
 void LightVertex(const double eye[4], const double normal[3], const double colour[4], bool back,
                  float out[4]);
 
-// Vertices and primitives (vertex_pipeline.cpp).
+// Vertices and primitives (vertex_pipeline.cpp): the current colour and
+// point size back to a new context's.
 void ResetGl11Vertices();
-// Whether a drawing end is installed, that is whether a context is current.
-bool Gl11HasOutput();
-// True between glBegin and glEnd, where only glColor3d and glVertex3d (and
-// glMaterial) may be called; anything else records GL_INVALID_OPERATION.
-bool InsidePrimitive();
-// Records GL_INVALID_OPERATION and returns true inside glBegin/glEnd.
-bool RejectInsidePrimitive();

@@ -1,24 +1,7 @@
-// The subset's error flag, its strings, its capabilities, its viewport and
-// its reset.
+// The subset's strings, its capabilities and its reset: the top of the
+// subset, over every other file.
+#include "gl11_checks.h"
 #include "gl11_state.h"
-
-static GLenum pendingError = GL_NO_ERROR;
-static int viewport[4] = {0, 0, 800, 600};
-
-void RecordGl11Error(GLenum error)
-{
-    // OpenGL keeps the first error until it is read; later ones are lost.
-    if (pendingError == GL_NO_ERROR) {
-        pendingError = error;
-    }
-}
-
-GLenum glGetError()
-{
-    GLenum error = pendingError;
-    pendingError = GL_NO_ERROR;
-    return error;
-}
 
 const GLubyte* glGetString(GLenum name)
 {
@@ -61,24 +44,10 @@ void glEnable(GLenum cap)
     }
 }
 
-void ResetGl11State(int width, int height)
+void ResetGl11State()
 {
-    pendingError = GL_NO_ERROR;
-    viewport[0] = 0;
-    viewport[1] = 0;
-    viewport[2] = width;
-    viewport[3] = height;
+    ResetGl11Checks();
     ResetGl11Matrices();
     ResetGl11Lighting();
     ResetGl11Vertices();
-}
-
-void Gl11WindowCoords(const double clip[4], double window[3])
-{
-    double x = clip[0] / clip[3];
-    double y = clip[1] / clip[3];
-    double z = clip[2] / clip[3];
-    window[0] = viewport[0] + (x + 1.0) * 0.5 * viewport[2];
-    window[1] = viewport[1] + (y + 1.0) * 0.5 * viewport[3];
-    window[2] = (z + 1.0) * 0.5;
 }

@@ -1,5 +1,6 @@
 // Fixed-function lighting on the CPU: the lights, the two materials, the
 // light model, colour tracking, and the lit colour of one vertex.
+#include "gl11_checks.h"
 #include "gl11_state.h"
 
 #include <cmath>
@@ -28,22 +29,36 @@ struct Material {
     double shininess;
 };
 
-// OpenGL's initial values: light 0 is white, the others dark.
-const Light kFirstLight = {false, {0.0, 0.0, 0.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {1.0, 1.0, 1.0, 1.0},
-                           {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
-const Light kOtherLight = {false, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0},
-                           {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
-const Material kMaterial = {{0.2, 0.2, 0.2, 1.0}, {0.8, 0.8, 0.8, 1.0}, {0.0, 0.0, 0.0, 1.0},
-                            {0.0, 0.0, 0.0, 1.0}, 0.0};
-const double kModelAmbient[4] = {0.2, 0.2, 0.2, 1.0};
+struct Lighting {
+    Light lights[kLightCount];
+    Material materials[2];  // front, back
+    double modelAmbient[4];
+    bool twoSided;
+    bool on;              // GL_LIGHTING
+    bool colourTracking;  // GL_COLOR_MATERIAL
+};
 
-Light lights[kLightCount] = {kFirstLight, kOtherLight, kOtherLight, kOtherLight,
-                             kOtherLight, kOtherLight, kOtherLight, kOtherLight};
-Material materials[2] = {kMaterial, kMaterial};  // front, back
-double modelAmbient[4] = {kModelAmbient[0], kModelAmbient[1], kModelAmbient[2], kModelAmbient[3]};
-bool twoSided = false;
-bool lightingOn = false;
-bool colourTracking = false;
+// OpenGL's initial values: light 0 is white, the others dark; lighting,
+// two-sided lighting and colour tracking off.
+constexpr Light kFirstLight = {
+    false, {0.0, 0.0, 0.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {1.0, 1.0, 1.0, 1.0},
+    {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
+constexpr Light kOtherLight = {
+    false, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0}, {0.0, 0.0, 0.0, 1.0},
+    {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, -1.0}, 0.0, 180.0, {1.0, 0.0, 0.0}};
+constexpr Material kMaterial = {{0.2, 0.2, 0.2, 1.0}, {0.8, 0.8, 0.8, 1.0}, {0.0, 0.0, 0.0, 1.0},
+                                {0.0, 0.0, 0.0, 1.0}, 0.0};
+constexpr Lighting kNewContextLighting = {
+    {kFirstLight, kOtherLight, kOtherLight, kOtherLight, kOtherLight, kOtherLight, kOtherLight,
+     kOtherLight},
+    {kMaterial, kMaterial},
+    {0.2, 0.2, 0.2, 1.0},  // the light model's ambient
+    false,                 // two-sided
+    false,                 // on
+    false,                 // colour tracking
+};
+
+Lighting lighting = kNewContextLighting;
 
 void Set4(double out[4], double a, double b, double c, double d)
 {
@@ -58,22 +73,12 @@ Light* LightOf(GLenum light)
     if (light < GL_LIGHT0 || light >= GL_LIGHT0 + kLightCount) {
         return nullptr;
     }
-    return &lights[light - GL_LIGHT0];
+    return &lighting.lights[light - GL_LIGHT0];
 }
 
 double Dot3(const double a[3], const double b[3])
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void Normalize3(double v[3])
-{
-    double length = std::sqrt(Dot3(v, v));
-    if (length != 0.0) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    }
 }
 
 // The count of values each light parameter takes.
@@ -157,7 +162,7 @@ int FacesOf(GLenum face)
 bool TrackedByColour(GLenum pname)
 {
     // The default colour-material mode: ambient and diffuse of both faces.
-    return colourTracking &&
+    return lighting.colourTracking &&
            (pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_AMBIENT_AND_DIFFUSE);
 }
 
@@ -211,7 +216,7 @@ void ApplyMaterial(GLenum face, GLenum pname, const GLfloat* params)
     }
     for (int side = 0; side < 2; ++side) {
         if (faces & (1 << side)) {
-            SetMaterialParameter(materials[side], pname, params);
+            SetMaterialParameter(lighting.materials[side], pname, params);
         }
     }
 }
@@ -239,14 +244,14 @@ double LightFactor(const Light& light, const double eye[4], double toLight[3])
             toLight[i] = light.position[i];
         }
     }
-    Normalize3(toLight);
+    Normalize(toLight);
     if (light.spotCutoff != 180.0) {
         double direction[3] = {light.spotDirection[0], light.spotDirection[1],
                                light.spotDirection[2]};
-        Normalize3(direction);
+        Normalize(direction);
         double fromLight[3] = {-toLight[0], -toLight[1], -toLight[2]};
         double cosine = Dot3(fromLight, direction);
-        if (cosine < std::cos(light.spotCutoff * 3.14159265358979323846 / 180.0)) {
+        if (cosine < std::cos(light.spotCutoff * kPi / 180.0)) {
             return 0.0;
         }
         factor *= std::pow(cosine < 0.0 ? 0.0 : cosine, light.spotExponent);
@@ -258,25 +263,15 @@ double LightFactor(const Light& light, const double eye[4], double toLight[3])
 
 void ResetGl11Lighting()
 {
-    for (int i = 0; i < kLightCount; ++i) {
-        lights[i] = i == 0 ? kFirstLight : kOtherLight;
-    }
-    materials[0] = kMaterial;
-    materials[1] = kMaterial;
-    for (int i = 0; i < 4; ++i) {
-        modelAmbient[i] = kModelAmbient[i];
-    }
-    twoSided = false;
-    lightingOn = false;
-    colourTracking = false;
+    lighting = kNewContextLighting;
 }
 
 bool EnableLightingCapability(GLenum cap)
 {
     if (cap == GL_LIGHTING) {
-        lightingOn = true;
+        lighting.on = true;
     } else if (cap == GL_COLOR_MATERIAL) {
-        colourTracking = true;
+        lighting.colourTracking = true;
     } else if (Light* light = LightOf(cap)) {
         light->enabled = true;
     } else {
@@ -287,12 +282,12 @@ bool EnableLightingCapability(GLenum cap)
 
 bool LightingEnabled()
 {
-    return lightingOn;
+    return lighting.on;
 }
 
 bool TwoSidedLighting()
 {
-    return twoSided;
+    return lighting.twoSided;
 }
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
@@ -354,7 +349,7 @@ void glLightModeli(GLenum pname, GLint param)
         RecordGl11Error(GL_INVALID_ENUM);
         return;
     }
-    twoSided = param != 0;
+    lighting.twoSided = param != 0;
 }
 
 void glLightModelfv(GLenum pname, const GLfloat* params)
@@ -369,9 +364,9 @@ void glLightModelfv(GLenum pname, const GLfloat* params)
         return;
     }
     if (pname == GL_LIGHT_MODEL_AMBIENT) {
-        Set4(modelAmbient, params[0], params[1], params[2], params[3]);
+        Set4(lighting.modelAmbient, params[0], params[1], params[2], params[3]);
     } else if (pname == GL_LIGHT_MODEL_TWO_SIDE) {
-        twoSided = params[0] != 0.0f;
+        lighting.twoSided = params[0] != 0.0f;
     } else {
         RecordGl11Error(GL_INVALID_ENUM);
     }
@@ -380,22 +375,22 @@ void glLightModelfv(GLenum pname, const GLfloat* params)
 void LightVertex(const double eye[4], const double normal[3], const double colour[4], bool back,
                  float out[4])
 {
-    if (!lightingOn) {
+    if (!lighting.on) {
         for (int i = 0; i < 4; ++i) {
             out[i] = static_cast<float>(Clamp01(colour[i]));
         }
         return;
     }
-    const Material& material = materials[back ? 1 : 0];
-    const double* ambient = colourTracking ? colour : material.ambient;
-    const double* diffuse = colourTracking ? colour : material.diffuse;
+    const Material& material = lighting.materials[back ? 1 : 0];
+    const double* ambient = lighting.colourTracking ? colour : material.ambient;
+    const double* diffuse = lighting.colourTracking ? colour : material.diffuse;
     const double n[3] = {back ? -normal[0] : normal[0], back ? -normal[1] : normal[1],
                          back ? -normal[2] : normal[2]};
     double sum[3];
     for (int i = 0; i < 3; ++i) {
-        sum[i] = material.emission[i] + ambient[i] * modelAmbient[i];
+        sum[i] = material.emission[i] + ambient[i] * lighting.modelAmbient[i];
     }
-    for (const Light& light : lights) {
+    for (const Light& light : lighting.lights) {
         if (!light.enabled) {
             continue;
         }
@@ -407,7 +402,7 @@ void LightVertex(const double eye[4], const double normal[3], const double colou
             // The viewer is at infinity along +z: the half vector is the
             // light's direction plus (0, 0, 1).
             double half[3] = {toLight[0], toLight[1], toLight[2] + 1.0};
-            Normalize3(half);
+            Normalize(half);
             double specularDot = Dot3(n, half);
             specularTerm = specularDot > 0.0 ? std::pow(specularDot, material.shininess) : 0.0;
         } else {

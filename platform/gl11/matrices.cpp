@@ -1,42 +1,76 @@
 // The model-view and projection matrices, and the calls that load or
 // multiply onto the current one. Everything is in double precision and
 // column-major: element (row, column) is m[column * 4 + row].
+#include "gl11_checks.h"
 #include "gl11_state.h"
 
 #include <GL/glu.h>
 
 #include <cmath>
 
-static const double kPi = 3.14159265358979323846;
+namespace {
 
-#define GL11_IDENTITY {1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0}
-static double modelView[16] = GL11_IDENTITY;
-static double projection[16] = GL11_IDENTITY;
-#undef GL11_IDENTITY
-static double* currentMatrix = modelView;
+struct Matrix {
+    double m[16];
+};
 
-static void LoadIdentityInto(double m[16])
+constexpr Matrix kIdentity = {{
+    1.0, 0.0, 0.0, 0.0,
+    0.0, 1.0, 0.0, 0.0,
+    0.0, 0.0, 1.0, 0.0,
+    0.0, 0.0, 0.0, 1.0,
+}};
+
+struct Matrices {
+    Matrix modelView;
+    Matrix projection;
+    GLenum mode;  // the one the matrix calls change: GL_MODELVIEW or GL_PROJECTION
+};
+
+constexpr Matrices kNewContextMatrices = {kIdentity, kIdentity, GL_MODELVIEW};
+
+Matrices matrices = kNewContextMatrices;
+
+Matrix& CurrentMatrix()
 {
+    return matrices.mode == GL_PROJECTION ? matrices.projection : matrices.modelView;
+}
+
+// current = current * m, as OpenGL applies every matrix call.
+void MultiplyCurrent(const double m[16])
+{
+    double* current = CurrentMatrix().m;
+    double product[16];
+    for (int col = 0; col < 4; ++col) {
+        TransformPoint(current, &m[col * 4], &product[col * 4]);
+    }
     for (int i = 0; i < 16; ++i) {
-        m[i] = (i % 5 == 0) ? 1.0 : 0.0;
+        current[i] = product[i];
     }
 }
 
+void Cross(const double a[3], const double b[3], double out[3])
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+} // namespace
+
 void ResetGl11Matrices()
 {
-    LoadIdentityInto(modelView);
-    LoadIdentityInto(projection);
-    currentMatrix = modelView;
+    matrices = kNewContextMatrices;
 }
 
 const double* Gl11ModelView()
 {
-    return modelView;
+    return matrices.modelView.m;
 }
 
 const double* Gl11Projection()
 {
-    return projection;
+    return matrices.projection.m;
 }
 
 void TransformPoint(const double m[16], const double v[4], double out[4])
@@ -46,15 +80,13 @@ void TransformPoint(const double m[16], const double v[4], double out[4])
     }
 }
 
-// current = current * m, as OpenGL applies every matrix call.
-static void MultiplyCurrent(const double m[16])
+void Normalize(double v[3])
 {
-    double product[16];
-    for (int col = 0; col < 4; ++col) {
-        TransformPoint(currentMatrix, &m[col * 4], &product[col * 4]);
-    }
-    for (int i = 0; i < 16; ++i) {
-        currentMatrix[i] = product[i];
+    double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length != 0.0) {
+        v[0] /= length;
+        v[1] /= length;
+        v[2] /= length;
     }
 }
 
@@ -64,10 +96,8 @@ void glMatrixMode(GLenum mode)
     if (RejectInsidePrimitive()) {
         return;
     }
-    if (mode == GL_MODELVIEW) {
-        currentMatrix = modelView;
-    } else if (mode == GL_PROJECTION) {
-        currentMatrix = projection;
+    if (mode == GL_MODELVIEW || mode == GL_PROJECTION) {
+        matrices.mode = mode;
     } else {
         RecordGl11Error(GL_INVALID_ENUM);
     }
@@ -79,7 +109,7 @@ void glLoadIdentity()
     if (RejectInsidePrimitive()) {
         return;
     }
-    LoadIdentityInto(currentMatrix);
+    CurrentMatrix() = kIdentity;
 }
 
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
@@ -166,24 +196,6 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
     m[11] = -1.0;
     m[14] = -2.0 * zNear * zFar / depth;
     MultiplyCurrent(m);
-}
-
-static void Normalize(double v[3])
-{
-    double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    // A zero vector stays zero, as GLU leaves it.
-    if (length != 0.0) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    }
-}
-
-static void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,

@@ -1,26 +1,26 @@
 // Immediate-mode drawing: the current colour, the vertices of one primitive
 // transformed and lit as they are submitted, the facing of a strip's
 // triangles, and the hand-over to the drawing end at glEnd.
+#include "gl11_checks.h"
+#include "gl11_pipeline.h"
 #include "gl11_state.h"
 
-#include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
-// No primitive begun; no OpenGL primitive has this value.
-const GLenum kNoPrimitive = 0xFFFFFFFFu;
+// What glColor3d and glPointSize set.
+struct Current {
+    double colour[4];
+    float pointSize;
+};
 
-const Gl11Output* output = nullptr;
-bool droppedOnce = false;
+constexpr Current kNewContextCurrent = {{1.0, 1.0, 1.0, 1.0}, 1.0f};
 
-GLenum primitiveMode = kNoPrimitive;
-double currentColour[4] = {1.0, 1.0, 1.0, 1.0};
-float pointSize = 1.0f;
+Current current = kNewContextCurrent;
 // The default normal (0, 0, 1) in eye coordinates, taken at glBegin: the
 // model-view matrix cannot change inside a primitive.
-double eyeNormal[3] = {0.0, 0.0, 1.0};
+double eyeNormal[3];
 
 std::vector<Gl11Vertex> vertices;
 std::vector<unsigned char> frontFacing;
@@ -85,49 +85,14 @@ void ClassifyStripTriangles()
     }
 }
 
-void ReportDropped(const char* what)
-{
-    if (!droppedOnce) {
-        droppedOnce = true;
-        std::fprintf(stderr, "OpenGL %s with no rendering context: nothing is drawn\n", what);
-    }
-}
-
 } // namespace
-
-void SetGl11Output(const Gl11Output* newOutput)
-{
-    output = newOutput;
-    droppedOnce = false;
-}
-
-bool Gl11HasOutput()
-{
-    return output != nullptr;
-}
 
 void ResetGl11Vertices()
 {
-    primitiveMode = kNoPrimitive;
-    currentColour[0] = currentColour[1] = currentColour[2] = currentColour[3] = 1.0;
-    pointSize = 1.0f;
+    current = kNewContextCurrent;
     vertices.clear();
     frontFacing.clear();
     vertices.reserve(10000);
-}
-
-bool InsidePrimitive()
-{
-    return primitiveMode != kNoPrimitive;
-}
-
-bool RejectInsidePrimitive()
-{
-    if (InsidePrimitive()) {
-        RecordGl11Error(GL_INVALID_OPERATION);
-        return true;
-    }
-    return false;
 }
 
 void glClear(GLbitfield mask)
@@ -147,11 +112,7 @@ void glClear(GLbitfield mask)
     if (!colour && !depth) {
         return;
     }
-    if (!output) {
-        ReportDropped("clear");
-        return;
-    }
-    output->clear(colour, depth);
+    ClearThroughOutput(colour, depth);
 }
 
 void glPointSize(GLfloat size)
@@ -166,7 +127,7 @@ void glPointSize(GLfloat size)
         RecordGl11Error(GL_INVALID_VALUE);
         return;
     }
-    pointSize = size;
+    current.pointSize = size;
 }
 
 void glBegin(GLenum mode)
@@ -179,7 +140,7 @@ void glBegin(GLenum mode)
         RecordGl11Error(GL_INVALID_ENUM);
         return;
     }
-    primitiveMode = mode;
+    SetOpenPrimitive(mode);
     vertices.clear();
     TransformDefaultNormal();
 }
@@ -194,10 +155,10 @@ void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
         NoteGl11Call(call);
     }
     // Kept as given: lighting takes colours above 1 as they are.
-    currentColour[0] = red;
-    currentColour[1] = green;
-    currentColour[2] = blue;
-    currentColour[3] = 1.0;
+    current.colour[0] = red;
+    current.colour[1] = green;
+    current.colour[2] = blue;
+    current.colour[3] = 1.0;
 }
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
@@ -218,10 +179,11 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
     TransformPoint(Gl11ModelView(), object, eye);
     Gl11Vertex vertex;
     TransformPoint(Gl11Projection(), eye, vertex.clip);
-    LightVertex(eye, eyeNormal, currentColour, false, vertex.front);
-    bool backDiffers = primitiveMode == GL_TRIANGLE_STRIP && LightingEnabled() && TwoSidedLighting();
+    LightVertex(eye, eyeNormal, current.colour, false, vertex.front);
+    bool backDiffers =
+        OpenPrimitive() == GL_TRIANGLE_STRIP && LightingEnabled() && TwoSidedLighting();
     if (backDiffers) {
-        LightVertex(eye, eyeNormal, currentColour, true, vertex.back);
+        LightVertex(eye, eyeNormal, current.colour, true, vertex.back);
     } else {
         for (int i = 0; i < 4; ++i) {
             vertex.back[i] = vertex.front[i];
@@ -237,20 +199,16 @@ void glEnd()
         RecordGl11Error(GL_INVALID_OPERATION);
         return;
     }
-    GLenum mode = primitiveMode;
-    primitiveMode = kNoPrimitive;
+    GLenum mode = OpenPrimitive();
+    SetOpenPrimitive(kNoPrimitive);
     if (mode == GL_TRIANGLE_STRIP) {
         ClassifyStripTriangles();
-    }
-    if (!output) {
-        ReportDropped("drawing");
-        return;
     }
     Gl11Primitive primitive;
     primitive.mode = mode;
     primitive.vertices = vertices.data();
     primitive.count = static_cast<int>(vertices.size());
     primitive.frontFacing = mode == GL_TRIANGLE_STRIP ? frontFacing.data() : nullptr;
-    primitive.pointSize = pointSize;
-    output->draw(primitive);
+    primitive.pointSize = current.pointSize;
+    DrawThroughOutput(primitive);
 }

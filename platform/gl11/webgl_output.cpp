@@ -50,12 +50,18 @@ const char kFragmentShader[] =
     "  gl_FragColor = gl_FrontFacing ? front : back;\n"
     "}\n";
 
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-// Whether the context is current: only then does the subset draw into it.
-bool current = false;
-GLuint program = 0;
-GLuint vertexBuffer = 0;
-GLint pointSizeUniform = -1;
+// The context and what is made in it.
+struct WebGl {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context;
+    bool current;  // whether it is current: only then does the subset draw into it
+    GLuint program;
+    GLuint vertexBuffer;
+    GLint pointSizeUniform;
+};
+
+constexpr WebGl kNoContext = {0, false, 0, 0, -1};
+
+WebGl webgl = kNoContext;
 float staging[kBufferVertices * kFloatsPerVertex];
 
 GLuint CompileShader(GLenum type, const char* source)
@@ -82,7 +88,8 @@ bool BuildProgram()
     if (!vertex || !fragment) {
         return false;
     }
-    program = glCreateProgram();
+    GLuint program = glCreateProgram();
+    webgl.program = program;
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glBindAttribLocation(program, kPositionSlot, "position");
@@ -99,14 +106,14 @@ bool BuildProgram()
         std::fprintf(stderr, "WebGL program does not link: %s\n", log);
         return false;
     }
-    pointSizeUniform = glGetUniformLocation(program, "pointSize");
+    webgl.pointSizeUniform = glGetUniformLocation(program, "pointSize");
     return true;
 }
 
 void SetUpBuffer()
 {
-    glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glGenBuffers(1, &webgl.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, webgl.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof staging, nullptr, GL_DYNAMIC_DRAW);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     const GLuint slots[] = {kPositionSlot, kFrontSlot, kBackSlot};
@@ -234,7 +241,7 @@ void DrawClippedStrip(const Gl11Primitive& p)
 void DrawPrimitive(const Gl11Primitive& p)
 {
     GLenum mode = p.mode;
-    glUniform1f(pointSizeUniform, p.pointSize);
+    glUniform1f(webgl.pointSizeUniform, p.pointSize);
     if (mode != GL_POINTS && ReachesBehindEye(p)) {
         DrawClippedStrip(p);
         return;
@@ -256,13 +263,10 @@ const Gl11Output kWebGlOutput = {ClearBuffers, DrawPrimitive};
 void ReleaseContext()
 {
     SetGl11Output(nullptr);
-    if (context > 0) {
-        emscripten_webgl_destroy_context(context);
+    if (webgl.context > 0) {
+        emscripten_webgl_destroy_context(webgl.context);
     }
-    context = 0;
-    current = false;
-    program = 0;
-    vertexBuffer = 0;
+    webgl = kNoContext;
 }
 
 } // namespace
@@ -286,37 +290,37 @@ bool CreateGl11Context(const char* canvasSelector)
                      canvasSelector, static_cast<int>(created));
         return false;
     }
-    context = created;
+    webgl.context = created;
     if (!MakeGl11ContextCurrent() || !BuildProgram()) {
         ReleaseContext();
         return false;
     }
     SetUpBuffer();
-    glUseProgram(program);
+    glUseProgram(webgl.program);
     int width = 0;
     int height = 0;
-    emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
+    emscripten_webgl_get_drawing_buffer_size(webgl.context, &width, &height);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    ResetGl11State(width, height);
+    ResetGl11State();
     ReleaseGl11Context();
     return true;
 }
 
 bool MakeGl11ContextCurrent()
 {
-    if (context <= 0) {
+    if (webgl.context <= 0) {
         std::fprintf(stderr, "no WebGL context to make current\n");
         return false;
     }
-    EMSCRIPTEN_RESULT result = emscripten_webgl_make_context_current(context);
+    EMSCRIPTEN_RESULT result = emscripten_webgl_make_context_current(webgl.context);
     if (result != EMSCRIPTEN_RESULT_SUCCESS) {
         std::fprintf(stderr, "WebGL context not made current (emscripten result %d)\n",
                      static_cast<int>(result));
         return false;
     }
-    current = true;
+    webgl.current = true;
     SetGl11Output(&kWebGlOutput);
     return true;
 }
@@ -324,15 +328,15 @@ bool MakeGl11ContextCurrent()
 void ReleaseGl11Context()
 {
     SetGl11Output(nullptr);
-    if (current) {
+    if (webgl.current) {
         emscripten_webgl_make_context_current(0);
     }
-    current = false;
+    webgl.current = false;
 }
 
 void PresentGl11Frame()
 {
-    if (current) {
+    if (webgl.current) {
         glFlush();
     }
 }

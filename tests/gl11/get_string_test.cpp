@@ -25,7 +25,7 @@ class CurrentContext {
 public:
     CurrentContext()
     {
-        ResetGl11State(800, 600);
+        ResetGl11State();
         SetGl11Output(&kCountingOutput);
         drawn = 0;
     }

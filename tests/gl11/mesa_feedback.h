@@ -4,7 +4,7 @@
 // types, so they can include our subset's headers at the same time.
 #pragma once
 
-#include "gl11_pipeline.h"
+#include "gl11_call_record.h"
 
 #include <vector>
 

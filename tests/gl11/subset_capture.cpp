@@ -39,6 +39,22 @@ void KeepPrimitive(const Gl11Primitive& p)
 
 const Gl11Output kCaptureOutput = {KeepClear, KeepPrimitive};
 
+// The viewport: the test context's whole 800 x 600 window, which Mesa draws
+// into (gl_test_context) and our subset's drawing end covers as WebGL does.
+const double kViewport[4] = {0.0, 0.0, 800.0, 600.0};
+
+// Window coordinates of clip coordinates through the viewport and the
+// default depth range [0, 1]: x, y in pixels from the lower left, z in 0..1.
+void WindowCoords(const double clip[4], double window[3])
+{
+    double x = clip[0] / clip[3];
+    double y = clip[1] / clip[3];
+    double z = clip[2] / clip[3];
+    window[0] = kViewport[0] + (x + 1.0) * 0.5 * kViewport[2];
+    window[1] = kViewport[1] + (y + 1.0) * 0.5 * kViewport[3];
+    window[2] = (z + 1.0) * 0.5;
+}
+
 bool Inside(const Gl11Vertex& v)
 {
     double w = v.clip[3];
@@ -78,7 +94,7 @@ SubsetPiece Piece(FeedbackKind kind, const CapturedPrimitive& p, int first, int 
 WindowVertex ToWindow(const Gl11Vertex& v, bool back)
 {
     WindowVertex out;
-    Gl11WindowCoords(v.clip, out.window);
+    WindowCoords(v.clip, out.window);
     for (int i = 0; i < 4; ++i) {
         out.colour[i] = back ? v.back[i] : v.front[i];
     }
@@ -90,7 +106,7 @@ SubsetCapture::SubsetCapture()
     captured.clear();
     colourClears = 0;
     depthClears = 0;
-    ResetGl11State(800, 600);
+    ResetGl11State();
     SetGl11Output(&kCaptureOutput);
 }
 

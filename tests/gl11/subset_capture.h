@@ -3,6 +3,7 @@
 // reports (points, segments, triangles) with their window coordinates.
 #pragma once
 
+#include "gl11_call_record.h"
 #include "gl11_pipeline.h"
 #include "mesa_feedback.h"
 
@@ -17,7 +18,8 @@ struct CapturedPrimitive {
 
 // Installs a drawing end that keeps every primitive and counts the clears,
 // for as long as the object lives; the subset's state is reset to a new
-// context's (800 x 600) on the way in.
+// context's on the way in. Window coordinates are those of an 800 x 600
+// viewport, the test context's.
 class SubsetCapture {
 public:
     SubsetCapture();

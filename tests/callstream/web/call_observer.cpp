@@ -6,7 +6,7 @@
 #include "call_observer.h"
 
 #include "call_record.h"
-#include "gl11_pipeline.h"
+#include "gl11_call_record.h"
 
 void ObserveGl11Call(const Gl11Call& call)
 {

@@ -5,6 +5,7 @@
 // same calls and digest, that is the same lines, bit for bit.
 #include "call_observer.h"
 #include "call_record.h"
+#include "gl11_call_record.h"
 #include "gl11_pipeline.h"
 
 #include <GL/gl.h>

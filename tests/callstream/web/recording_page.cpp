@@ -10,7 +10,7 @@
 //       are the same.
 #include "call_observer.h"
 #include "call_record.h"
-#include "gl11_pipeline.h"
+#include "gl11_call_record.h"
 
 #include <emscripten.h>
 
