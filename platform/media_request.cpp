@@ -1,8 +1,10 @@
-// The words of a "play" media command: the command word, then one file name,
-// bare or in double quotes, separated by spaces.
+// The "play" media command: its words (the command word, then one file
+// name, bare or in double quotes, separated by spaces) and the order in
+// which its answers are given.
 #include "media_request.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,8 +39,17 @@ bool EqualIgnoringCase(const char* a, const char* b, std::size_t length)
     return true;
 }
 
-} // namespace
+struct PlayRequest {
+    const char* name; // the file name, not terminated
+    std::size_t length;
+    const char* rest; // the text after the name
+};
 
+// The name as the command gave it of the sound started last.
+std::string playedName;
+
+// 0 with the request filled in, or the error for a command that is no
+// "play <name>", in the order Windows checks.
 MCIERROR ParsePlayCommand(const char* command, PlayRequest* request)
 {
     const char* verb = command == nullptr ? "" : SkipSpaces(command);
@@ -72,6 +83,8 @@ MCIERROR ParsePlayCommand(const char* command, PlayRequest* request)
     return 0;
 }
 
+// Whether the last name of the path ends in ".wav", in any letter case:
+// Windows picks the device from that extension.
 bool NamesWavFile(const PlayRequest& request)
 {
     const char* extension = nullptr;
@@ -87,12 +100,60 @@ bool NamesWavFile(const PlayRequest& request)
            EqualIgnoringCase(extension, "wav", 3);
 }
 
-bool NamesSameFile(const char* name, std::size_t length, const PlayRequest& request)
+// Whether the request names the sound started last, in any ASCII letter
+// case.
+bool NamesPlayedFile(const PlayRequest& request)
 {
-    return length == request.length && EqualIgnoringCase(name, request.name, length);
+    return playedName.size() == request.length &&
+           EqualIgnoringCase(playedName.data(), request.name, request.length);
 }
 
+// Whether words follow the name (keywords the command does not know).
 bool HasWordsAfterName(const PlayRequest& request)
 {
     return *SkipSpaces(request.rest) != '\0';
+}
+
+MCIERROR Play(const PlayRequest& request)
+{
+    bool busy = PlayedSoundPlaying();
+    if (busy && NamesPlayedFile(request) && !HasWordsAfterName(request)) {
+        return 0;
+    }
+    if (!NamesWavFile(request)) {
+        return MCIERR_EXTENSION_NOT_FOUND;
+    }
+    MCIERROR failure = LookAtSoundFile(request.name, request.length);
+    if (failure != 0) {
+        return failure;
+    }
+    if (HasWordsAfterName(request)) {
+        return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+    if (busy) {
+        return LookedAtFileIsPlaying() ? 0 : MCIERR_WAVE_OUTPUTSINUSE;
+    }
+    if (!StartLookedAtFile()) {
+        return MCIERR_WAVE_OUTPUTSUNSUITABLE;
+    }
+    playedName.assign(request.name, request.length);
+    return 0;
+}
+
+} // namespace
+
+MCIERROR RunPlayCommand(LPCSTR command, LPSTR returnString, UINT returnLength)
+{
+    // Windows leaves an empty string whatever the answer: play reports no text.
+    if (returnString != nullptr && returnLength > 0) {
+        returnString[0] = '\0';
+    }
+    PlayRequest request;
+    MCIERROR failure = ParsePlayCommand(command, &request);
+    return failure != 0 ? failure : Play(request);
+}
+
+void ForgetPlayedSound()
+{
+    playedName.clear();
 }

@@ -6,6 +6,9 @@
 // shown its calls just record the wish. A request made then is answered by
 // what can be known (the display has the mode, SDL took the request), and
 // whether the switch really happened is checked when the window is shown.
+// The answers to bad arguments are shared (display_settings.cpp); this file
+// supplies the switch.
+#include "display_settings.h"
 #include "platform.h"
 
 namespace {
@@ -26,21 +29,21 @@ WindowRecord* FullscreenWindow()
 
 // The user's mode with the fields the record names replaced; BADMODE when
 // the display has no mode of exactly that size.
-LONG FindRequestedMode(const DEVMODEA* mode, SDL_DisplayMode* found)
+LONG FindRequestedMode(const DEVMODEA& mode, SDL_DisplayMode* found)
 {
     SDL_DisplayMode wanted;
     if (SDL_GetDesktopDisplayMode(0, &wanted) != 0) {
         ReportSdlFailure("SDL_GetDesktopDisplayMode");
         return DISP_CHANGE_FAILED;
     }
-    if (mode->dmFields & DM_PELSWIDTH) {
-        wanted.w = static_cast<int>(mode->dmPelsWidth);
+    if (mode.dmFields & DM_PELSWIDTH) {
+        wanted.w = static_cast<int>(mode.dmPelsWidth);
     }
-    if (mode->dmFields & DM_PELSHEIGHT) {
-        wanted.h = static_cast<int>(mode->dmPelsHeight);
+    if (mode.dmFields & DM_PELSHEIGHT) {
+        wanted.h = static_cast<int>(mode.dmPelsHeight);
     }
-    if (mode->dmFields & DM_DISPLAYFREQUENCY) {
-        wanted.refresh_rate = static_cast<int>(mode->dmDisplayFrequency);
+    if (mode.dmFields & DM_DISPLAYFREQUENCY) {
+        wanted.refresh_rate = static_cast<int>(mode.dmDisplayFrequency);
     }
     bool exact = SDL_GetClosestDisplayMode(0, &wanted, found) && found->w == wanted.w &&
                  found->h == wanted.h;
@@ -97,7 +100,7 @@ void CheckDisplayModeAfterShowing(const WindowRecord* record)
     }
 }
 
-bool RestoreUserDisplayMode()
+bool LeaveRequestedDisplayMode()
 {
     modeRequested = false;
     bool restored = true;
@@ -110,22 +113,19 @@ bool RestoreUserDisplayMode()
     return restored;
 }
 
-LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+bool RestoreUserDisplayMode()
 {
-    if (!mode) {
-        if (!RestoreUserDisplayMode()) {
-            ReportSdlFailure("SDL_SetWindowFullscreen");
-            return DISP_CHANGE_FAILED;
-        }
-        return DISP_CHANGE_SUCCESSFUL;
+    if (!LeaveRequestedDisplayMode()) {
+        ReportSdlFailure("SDL_SetWindowFullscreen");
+        return false;
     }
+    return true;
+}
+
+LONG SwitchDisplayMode(const DEVMODEA& mode)
+{
     if (!PlatformRunning()) {
         return DISP_CHANGE_FAILED;
-    }
-    // Only temporary switches are offered: a permanent change of the user's
-    // settings is not something these programs may make.
-    if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA)) {
-        return DISP_CHANGE_BADPARAM;
     }
     SDL_DisplayMode found;
     LONG availability = FindRequestedMode(mode, &found);
@@ -145,7 +145,7 @@ LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
     // On screen, SDL has switched by now: report what the screen shows.
     if (WindowIsShown(record) && !ScreenHasRequestedSize()) {
         ReportSdlFailure("switching the display mode");
-        RestoreUserDisplayMode();
+        LeaveRequestedDisplayMode();
         return DISP_CHANGE_FAILED;
     }
     return DISP_CHANGE_SUCCESSFUL;

@@ -1,17 +1,12 @@
 // Pixel formats and OpenGL contexts. There is one pixel format per window:
 // the descriptor's requirements, turned into SDL's GL attributes, with which
-// the window's OpenGL surface is made.
+// the window's OpenGL surface is made. The rules of wglMakeCurrent are
+// shared (gl_context_rules.cpp); this file supplies the binding.
+#include "gl_context_rules.h"
 #include "platform.h"
 #include "seam_hooks.h"
 
 namespace {
-
-bool DescriptorIsUsable(const PIXELFORMATDESCRIPTOR* descriptor)
-{
-    const DWORD required = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    return descriptor && descriptor->iPixelType == PFD_TYPE_RGBA &&
-           (descriptor->dwFlags & required) == required;
-}
 
 // Colour and depth sizes are minimums, as a Windows pixel format is the
 // closest match with at least what was asked for.
@@ -121,33 +116,33 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext)
         *record = RenderContextRecord{};
         return nullptr;
     }
-    record->windowSlot = SlotOfWindow(window);
     return reinterpret_cast<HGLRC>(
         EncodeHandle(kRenderContextHandle, record->generation, SlotOfRenderContext(record)));
 }
 
-BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context)
+bool RenderContextIsCurrent()
 {
-    if (!context) {
-        // Releasing needs no device context, as on Windows, which fails only
-        // a release with neither a device context nor a current context.
-        if (!SDL_GL_GetCurrentContext()) {
-            return deviceContext ? TRUE : FALSE;
-        }
-        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
-        return TRUE;
-    }
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+void ReleaseCurrentRenderContext()
+{
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
+bool MakeRenderContextCurrent(HDC deviceContext, HGLRC context)
+{
     WindowRecord* window = FindWindowOfDeviceContext(deviceContext);
     RenderContextRecord* record = FindRenderContext(context);
     if (!window || !window->hasGlSurface || !record ||
         FaultInjected(PlatformFault::MakeCurrent)) {
-        return FALSE;
+        return false;
     }
     if (SDL_GL_MakeCurrent(window->sdlWindow, record->context) != 0) {
         ReportSdlFailure("SDL_GL_MakeCurrent");
-        return FALSE;
+        return false;
     }
-    return TRUE;
+    return true;
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC context)

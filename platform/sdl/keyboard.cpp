@@ -1,10 +1,11 @@
 // Key presses as the characters an ANSI window procedure receives in the
-// Windows-1251 code page. Printable text comes from SDL's text events, which
-// already follow Shift, Caps Lock and the keyboard layout; the keys that make
-// control characters are taken from the key events, because SDL drops
-// control characters from its text. The queue (message_queue.cpp) posts
-// what this file works out.
+// Windows-1251 code page (typed_text.h has the rules). Printable text comes
+// from SDL's text events, which already follow Shift, Caps Lock and the
+// keyboard layout; the keys that make control characters are taken from
+// the key events, because SDL drops control characters from its text. The
+// queue (message_queue.cpp) posts what this file works out.
 #include "platform.h"
+#include "typed_text.h"
 
 int CharacterForKey(SDL_Keycode key, Uint16 modifiers)
 {
@@ -21,16 +22,14 @@ int CharacterForKey(SDL_Keycode key, Uint16 modifiers)
     default:
         break;
     }
-    // Ctrl with Alt is AltGr on Windows, which types text, not controls.
-    bool control = (modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT);
-    if (control && key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<int>(key - SDLK_a) + 1;
+    // SDL's key codes of the letter keys are their lower-case letters.
+    if (ControlHeld(modifiers & KMOD_CTRL, modifiers & KMOD_ALT)) {
+        return ControlCharacterOf(static_cast<std::uint32_t>(key));
     }
     return -1;
 }
 
 int NextCharacterOfText(const char** utf8)
 {
-    int code = Cp1251FromCodePoint(NextCodePoint(utf8));
-    return code < 0 ? '?' : code;
+    return AnsiCharacterOf(NextCodePoint(utf8));
 }

@@ -1,37 +1,16 @@
-// mciSendStringA: the "play" command, with the answers Windows gives.
+// mciSendStringA's "play" over SDL (the command's words and the order of
+// its answers are shared: media_request.h). A file is found by its Windows
+// path (media_path.cpp), decoded with SDL and played on SDL's audio device
+// (media_output.cpp).
 //
-// Windows opens a device for the file named in "play <file>" by itself
-// (auto-open), keeps it while the sound plays and closes it at the end. So
-// the same command while the sound plays goes on playing it and answers 0,
-// and after the end it opens the file again and plays it from the start.
-// The words are separated by spaces, the command word in any letter case;
-// a file name with spaces is put in double quotes. In the order Windows
-// checks them:
-//     empty or null text, only spaces ............ MCIERR_MISSING_COMMAND_STRING
-//     a command word other than "play" ........... MCIERR_UNRECOGNIZED_COMMAND
-//     "play" and nothing more .................... MCIERR_MISSING_DEVICE_NAME
-//     a quote not closed ......................... MCIERR_NO_CLOSING_QUOTE
-//     text right after the closing quote ......... MCIERR_EXTRA_CHARACTERS
-//     a name not ending in ".wav" (a folder, no
-//     extension, another type) ................... MCIERR_EXTENSION_NOT_FOUND
-//     no regular file by that name ............... MCIERR_FILE_NOT_FOUND
-//     a file SDL cannot decode as WAV ............ MCIERR_INVALID_FILE
-//     any word after the name .................... MCIERR_UNRECOGNIZED_KEYWORD
-//     another file's sound still playing ......... MCIERR_WAVE_OUTPUTSINUSE
-//     no sound device ............................ MCIERR_WAVE_OUTPUTSUNSUITABLE
-// Windows knows more command words and keywords ("stop", "wait", "from");
-// the programs send none, so here they get the answers above.
-//
-// One sound plays at a time, as on a sound card that cannot mix. The file
-// last looked at is kept decoded with its size and time: it is decoded
-// again only when it changed. While its sound plays, a call is a parse, a
-// string compare and a look at SDL's queue, with no file system call.
-// Calls come from one thread, the one that runs the frame loop.
+// The file last looked at is kept decoded with its size and time: it is
+// decoded again only when it changed. While its sound plays, a call is a
+// parse, a string compare and a look at SDL's queue, with no file system
+// call. Calls come from one thread, the one that runs the frame loop.
 #include "media.h"
 #include "media_request.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -52,8 +31,7 @@ struct KnownFile {
 
 bool haveKnownFile = false;
 KnownFile knownFile;
-// The name and the file of the sound the device plays or played last.
-std::string playedName;
+// The file of the sound the device plays or played last.
 FileKey playedKey;
 
 bool SameFile(const FileKey& a, const FileKey& b)
@@ -71,13 +49,20 @@ void ForgetKnownFile()
     knownFile = KnownFile{};
 }
 
-// Finds the file and makes it the known file, decoding it unless it is
-// the known one already, unchanged.
-MCIERROR LookAtFile(const PlayRequest& request)
+} // namespace
+
+bool PlayedSoundPlaying()
+{
+    return MediaOutputBusy();
+}
+
+// Makes the file the known file, decoding it unless it is the known one
+// already, unchanged.
+MCIERROR LookAtSoundFile(const char* name, std::size_t length)
 {
     std::string path;
     struct stat info;
-    if (!ResolveMediaPath(request.name, request.length, &path) || stat(path.c_str(), &info) != 0) {
+    if (!ResolveMediaPath(name, length, &path) || stat(path.c_str(), &info) != 0) {
         return MCIERR_FILE_NOT_FOUND;
     }
     FileKey key{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
@@ -91,59 +76,35 @@ MCIERROR LookAtFile(const PlayRequest& request)
     return knownFile.result;
 }
 
-MCIERROR Play(const PlayRequest& request)
+bool LookedAtFileIsPlaying()
 {
-    bool busy = MediaOutputBusy();
-    if (busy && NamesSameFile(playedName.data(), playedName.size(), request) &&
-        !HasWordsAfterName(request)) {
-        return 0;
-    }
-    if (!NamesWavFile(request)) {
-        return MCIERR_EXTENSION_NOT_FOUND;
-    }
-    MCIERROR failure = LookAtFile(request);
-    if (failure != 0) {
-        return failure;
-    }
-    if (HasWordsAfterName(request)) {
-        return MCIERR_UNRECOGNIZED_KEYWORD;
-    }
-    if (busy) {
-        return SameFile(playedKey, knownFile.key) ? 0 : MCIERR_WAVE_OUTPUTSINUSE;
-    }
-    if (!EnsureMediaOutput() || !PlayOnMediaOutput(knownFile.sound)) {
-        return MCIERR_WAVE_OUTPUTSUNSUITABLE;
-    }
-    playedName.assign(request.name, request.length);
-    playedKey = knownFile.key;
-    return 0;
+    return SameFile(playedKey, knownFile.key);
 }
 
-} // namespace
+bool StartLookedAtFile()
+{
+    if (!EnsureMediaOutput() || !PlayOnMediaOutput(knownFile.sound)) {
+        return false;
+    }
+    playedKey = knownFile.key;
+    return true;
+}
 
 MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLength, HWND)
 {
-    // Windows leaves an empty string whatever the answer: play reports no text.
-    if (returnString != nullptr && returnLength > 0) {
-        returnString[0] = '\0';
-    }
     // The answer is the result: a missing file must not leave its ENOENT in
     // errno, where Xlib would later take it for the reason a lost X
     // connection ended the program.
     int savedErrno = errno;
-    PlayRequest request;
-    MCIERROR failure = ParsePlayCommand(command, &request);
-    if (failure == 0) {
-        failure = Play(request);
-    }
+    MCIERROR result = RunPlayCommand(command, returnString, returnLength);
     errno = savedErrno;
-    return failure;
+    return result;
 }
 
 void ResetMediaCommand()
 {
     ShutDownMediaOutput();
     ForgetKnownFile();
-    playedName.clear();
+    ForgetPlayedSound();
     playedKey = FileKey{};
 }

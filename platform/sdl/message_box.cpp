@@ -1,4 +1,9 @@
-// Modal message boxes through SDL, with the Windows-1251 text shown as UTF-8.
+// Modal message boxes through SDL, with the Windows-1251 texts shown as UTF-8
+// (message_box_text.h). Where SDL's video cannot start, no box can be shown
+// and the caption and text go to stderr instead: SDL's own answer cannot
+// tell, as it may hand the box to a helper program (zenity) that fails to
+// reach the display and still reports it dismissed.
+#include "message_box_text.h"
 #include "platform.h"
 #include "seam_hooks.h"
 
@@ -18,19 +23,24 @@ Uint32 SdlFlagsFor(UINT type)
     }
 }
 
-} // namespace
-
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+// Starts SDL's video for the box unless the layer runs it already; false
+// when it cannot start. *started says whether it was started here.
+bool VideoForMessageBox(bool* started)
 {
-    if (CaptureMessageBox(owner, text, caption, type)) {
-        return IDOK;
+    *started = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
     }
-    static char utf8Text[4096];
-    static char utf8Caption[512];
-    // A missing caption reads "Error", as on Windows.
-    Utf8FromCp1251(caption ? caption : "Error", utf8Caption, sizeof(utf8Caption));
-    Utf8FromCp1251(text ? text : "", utf8Text, sizeof(utf8Text));
+    SetVideoHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    *started = true;
+    return true;
+}
 
+bool ShowSdlMessageBox(HWND owner, const MessageBoxTexts& texts, UINT type)
+{
     SDL_MessageBoxButtonData okButton = {};
     okButton.flags =
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -41,8 +51,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SDL_MessageBoxData box = {};
     box.flags = SdlFlagsFor(type);
     box.window = ownerRecord ? ownerRecord->sdlWindow : nullptr;
-    box.title = utf8Caption;
-    box.message = utf8Text;
+    box.title = texts.caption;
+    box.message = texts.text;
     box.numbuttons = 1;
     box.buttons = &okButton;
 
@@ -52,7 +62,26 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     SetModalBoxShowing(false);
     if (shown != 0) {
         ReportSdlFailure("SDL_ShowMessageBox");
-        std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
+    }
+    return shown == 0;
+}
+
+} // namespace
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (CaptureMessageBox(owner, text, caption, type)) {
+        return IDOK;
+    }
+    static MessageBoxTexts texts;
+    ConvertMessageBoxTexts(text, caption, &texts);
+    bool videoStarted = false;
+    bool videoUp = VideoForMessageBox(&videoStarted);
+    if (!videoUp || !ShowSdlMessageBox(owner, texts, type)) {
+        std::fprintf(stderr, "%s: %s\n", texts.caption, texts.text);
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return IDOK;
 }

@@ -15,6 +15,9 @@ void ReportSdlFailure(const char* operation);
 // Whether SDL's video is up; only start and stop (platform.cpp) change it.
 bool PlatformRunning();
 void SetPlatformRunning(bool isRunning);
+// The hints SDL's video is started with (by start, or by a message box
+// shown while the layer is not running).
+void SetVideoHints();
 
 // --- Code page (codepage.cpp) ---
 #include "codepage.h"
@@ -38,7 +41,6 @@ struct RenderContextRecord {
     bool inUse;
     unsigned generation;
     SDL_GLContext context;
-    int windowSlot;
 };
 
 WindowRecord* FindWindow(HWND window);
@@ -79,8 +81,11 @@ bool ApplyRequestedDisplayMode(WindowRecord* record);
 // did not switch.
 void CheckDisplayModeAfterShowing(const WindowRecord* record);
 // Leaves full-screen mode if it is in force; safe to call on any path.
-// False when SDL could not leave it (nothing is reported here).
-bool RestoreUserDisplayMode();
+// False when SDL could not leave it (nothing is reported here, as a crash
+// handler calls it). RestoreUserDisplayMode (display_settings.h) is the same
+// with the failure reported.
+bool LeaveRequestedDisplayMode();
+#include "display_settings.h"
 
 // --- Windows' SDL side (window.cpp) ---
 // Makes an SDL window for the record; OpenGL-capable when openGl is set.

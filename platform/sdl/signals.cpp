@@ -112,7 +112,7 @@ void RestoreDisplayModeWithinBound()
     // Not async-signal-safe, but the process is ending either way and the
     // user's screen matters more than the remote chance of a hang here,
     // which the alarm bounds.
-    RestoreUserDisplayMode();
+    LeaveRequestedDisplayMode();
 
     alarm(earlierAlarm);
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);

@@ -2,7 +2,9 @@
 // 800 x 600, which full screen scales up keeping its shape. A request for
 // that mode asks the page for full screen (which a browser grants only
 // after a key press or a click, so the page asks again on the first one);
-// the restore leaves full screen.
+// the restore leaves full screen. The answers to bad arguments are shared
+// (display_settings.cpp).
+#include "display_settings.h"
 #include "web_layer.h"
 
 namespace {
@@ -12,18 +14,16 @@ constexpr DWORD kCanvasHeight = 600;
 
 } // namespace
 
-LONG WINAPI ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags)
+bool RestoreUserDisplayMode()
 {
-    if (!mode) {
-        web_request_full_screen(0);
-        return DISP_CHANGE_SUCCESSFUL;
-    }
-    // Only temporary switches are offered, as by the other layer.
-    if (flags != CDS_FULLSCREEN || mode->dmSize != sizeof(DEVMODEA)) {
-        return DISP_CHANGE_BADPARAM;
-    }
-    DWORD width = (mode->dmFields & DM_PELSWIDTH) ? mode->dmPelsWidth : kCanvasWidth;
-    DWORD height = (mode->dmFields & DM_PELSHEIGHT) ? mode->dmPelsHeight : kCanvasHeight;
+    web_request_full_screen(0);
+    return true;
+}
+
+LONG SwitchDisplayMode(const DEVMODEA& mode)
+{
+    DWORD width = (mode.dmFields & DM_PELSWIDTH) ? mode.dmPelsWidth : kCanvasWidth;
+    DWORD height = (mode.dmFields & DM_PELSHEIGHT) ? mode.dmPelsHeight : kCanvasHeight;
     if (width != kCanvasWidth || height != kCanvasHeight) {
         return DISP_CHANGE_BADMODE;
     }

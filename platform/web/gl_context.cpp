@@ -1,7 +1,10 @@
 // Pixel formats and the rendering context. The window's surface is the
 // canvas, and the context is our OpenGL subset's WebGL context on it
-// (gl11_context.h): one at a time, as the canvas holds one.
+// (gl11_context.h): one at a time, as the canvas holds one. The rules of
+// wglMakeCurrent are shared (gl_context_rules.cpp); this file supplies the
+// binding.
 #include "gl11_context.h"
+#include "gl_context_rules.h"
 #include "web_layer.h"
 
 namespace {
@@ -15,13 +18,6 @@ struct RenderContextRecord {
 };
 
 RenderContextRecord theContext;
-
-bool DescriptorIsUsable(const PIXELFORMATDESCRIPTOR* descriptor)
-{
-    const DWORD required = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    return descriptor && descriptor->iPixelType == PFD_TYPE_RGBA &&
-           (descriptor->dwFlags & required) == required;
-}
 
 RenderContextRecord* FindRenderContext(HGLRC context)
 {
@@ -73,25 +69,26 @@ HGLRC WINAPI wglCreateContext(HDC deviceContext)
         EncodeHandle(kRenderContextHandle, theContext.generation, 0));
 }
 
-// A null context releases the current one (FALSE, as Windows, when neither
-// it nor a device context is given and nothing is current).
-BOOL WINAPI wglMakeCurrent(HDC deviceContext, HGLRC context)
+bool RenderContextIsCurrent()
 {
-    if (!context) {
-        if (!theContext.current) {
-            return deviceContext ? TRUE : FALSE;
-        }
-        theContext.current = false;
-        ReleaseGl11Context();
-        return TRUE;
-    }
+    return theContext.current;
+}
+
+void ReleaseCurrentRenderContext()
+{
+    theContext.current = false;
+    ReleaseGl11Context();
+}
+
+bool MakeRenderContextCurrent(HDC deviceContext, HGLRC context)
+{
     WebWindow* window = WindowOfDeviceContext(deviceContext);
     RenderContextRecord* record = FindRenderContext(context);
     if (!window || !window->hasPixelFormat || !record || !MakeGl11ContextCurrent()) {
-        return FALSE;
+        return false;
     }
     record->current = true;
-    return TRUE;
+    return true;
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC context)

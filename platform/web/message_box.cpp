@@ -1,6 +1,6 @@
 // Modal message boxes as the page's dialog, with the Windows-1251 texts
-// shown as UTF-8 and the icon named by its meaning.
-#include "codepage.h"
+// shown as UTF-8 (message_box_text.h) and the icon named by its meaning.
+#include "message_box_text.h"
 #include "web_layer.h"
 
 namespace {
@@ -29,11 +29,8 @@ const char* IconWord(UINT type)
 
 int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type)
 {
-    static char utf8Text[8192];
-    static char utf8Caption[1024];
-    // A missing caption reads "Error", as on Windows.
-    Utf8FromCp1251(caption ? caption : "Error", utf8Caption, sizeof(utf8Caption));
-    Utf8FromCp1251(text ? text : "", utf8Text, sizeof(utf8Text));
-    web_show_message_box(utf8Caption, utf8Text, IconWord(type));
+    static MessageBoxTexts texts;
+    ConvertMessageBoxTexts(text, caption, &texts);
+    web_show_message_box(texts.caption, texts.text, IconWord(type));
     return IDOK;
 }

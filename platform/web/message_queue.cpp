@@ -1,32 +1,20 @@
 // The page's side of the thread's message queue (the queue's rules are in
-// message_rules.cpp). The page queues its input events (keys, pointer moves,
-// a close request); they are taken in, turned into the messages a window
-// procedure expects, whenever the program looks at the queue.
-#include "codepage.h"
+// message_rules.cpp). The page queues its input events (keys and pointer
+// moves); they are taken in, turned into the messages a window procedure
+// expects, whenever the program looks at the queue.
 #include "message_rules.h"
+#include "typed_text.h"
 #include "web_layer.h"
 
 #include <chrono>
 
 namespace {
 
-enum InputKind { kNoInput = 0, kCharacterInput = 1, kControlKeyInput = 2, kPointerInput = 3,
-                 kCloseInput = 4 };
+enum InputKind { kNoInput = 0, kCharacterInput = 1, kControlKeyInput = 2, kPointerInput = 3 };
 
-// The character an ANSI window procedure gets for a typed character: Ctrl
-// with a letter is its control code, everything else its Windows-1251 byte,
-// '?' where the code page has none.
-int CharacterFor(std::uint32_t codePoint, bool control)
-{
-    if (control && codePoint >= 'a' && codePoint <= 'z') {
-        return static_cast<int>(codePoint - 'a') + 1;
-    }
-    if (control && codePoint >= 'A' && codePoint <= 'Z') {
-        return static_cast<int>(codePoint - 'A') + 1;
-    }
-    int code = Cp1251FromCodePoint(codePoint);
-    return code < 0 ? '?' : code;
-}
+// The keys held with a typed character, as the page sends them.
+constexpr int kCtrlHeld = 1;
+constexpr int kAltHeld = 2;
 
 void TranslateInput(int kind, int a, int b)
 {
@@ -36,19 +24,19 @@ void TranslateInput(int kind, int a, int b)
         return;
     }
     switch (kind) {
-    case kCharacterInput:
-        PostInputMessage(window, WM_CHAR,
-                         static_cast<WPARAM>(CharacterFor(static_cast<std::uint32_t>(a), b != 0)),
-                         1);
+    case kCharacterInput: {
+        int code = CharacterOfTypedKey(static_cast<std::uint32_t>(a), (b & kCtrlHeld) != 0,
+                                       (b & kAltHeld) != 0);
+        if (code >= 0) {
+            PostInputMessage(window, WM_CHAR, static_cast<WPARAM>(code), 1);
+        }
         break;
+    }
     case kControlKeyInput:
         PostInputMessage(window, WM_CHAR, static_cast<WPARAM>(a), 1);
         break;
     case kPointerInput:
         PostMouseMoveMessage(window, a, b);
-        break;
-    case kCloseInput:
-        PostInputMessage(window, WM_CLOSE, 0, 0);
         break;
     default:
         break;

@@ -13,9 +13,9 @@
 // stack is put aside while the browser runs, and resumes where it was).
 extern "C" {
 // The next input event the page queued, or 0 when none is left: kind 1 is a
-// character (*a a Unicode code point, *b 1 with Ctrl alone held), kind 2 a
-// key without text (*a: 13 Enter, 27 Escape, 8 Backspace, 9 Tab), kind 3 a
-// pointer move (*a, *b in canvas pixels), kind 4 a close request.
+// key's character (*a a Unicode code point, *b the keys held with it: 1 Ctrl,
+// 2 Alt), kind 2 a key without text (*a: 13 Enter, 27 Escape, 8 Backspace,
+// 9 Tab), kind 3 a pointer move (*a, *b in canvas pixels).
 int web_next_input(int* a, int* b);
 // Waits until the page has queued an input event (never, once the program
 // is held).

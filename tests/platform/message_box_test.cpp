@@ -4,17 +4,63 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void ShowNoticeAndExit()
+{
+    setenv("DISPLAY", ":249", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    int answer =
+        MessageBoxA(nullptr, "\xCA\xEB\xE8\xEA\xE0\xE9 Q-A", "Notice", MB_OK | MB_ICONINFORMATION);
+    std::exit(answer == IDOK ? 0 : 1);
+}
+
+// A folder holding a zenity that shows nothing and answers "pressed OK", as
+// the real one does on a desktop whose display has gone: SDL hands it the
+// box when it cannot draw one itself, and reports what it answers.
+std::string FolderWithSilentZenity()
+{
+    char folder[] = "/tmp/silent-zenity-XXXXXX";
+    if (!mkdtemp(folder)) {
+        return "";
+    }
+    std::string program = std::string(folder) + "/zenity";
+    FILE* file = std::fopen(program.c_str(), "w");
+    if (!file) {
+        return "";
+    }
+    std::fputs("#!/bin/sh\nexit 0\n", file);
+    std::fclose(file);
+    chmod(program.c_str(), 0755);
+    return folder;
+}
+
+} // namespace
 
 TEST(MessageBoxDeathTest, WithoutADisplayTheTextGoesToStandardError)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ShowNoticeAndExit(), ::testing::ExitedWithCode(0), "Notice: Кликай Q-A");
+}
+
+TEST(MessageBoxDeathTest, WithoutADisplayAnAnsweringZenityDoesNotSwallowTheText)
+{
+    std::string folder = FolderWithSilentZenity();
+    ASSERT_FALSE(folder.empty());
+    std::string path = folder + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("DISPLAY", ":249", 1);
-            int answer = MessageBoxA(nullptr, "\xCA\xEB\xE8\xEA\xE0\xE9 Q-A", "Notice",
-                                     MB_OK | MB_ICONINFORMATION);
-            std::exit(answer == IDOK ? 0 : 1);
+            setenv("PATH", path.c_str(), 1);
+            ShowNoticeAndExit();
         },
         ::testing::ExitedWithCode(0), "Notice: Кликай Q-A");
+    unlink((folder + "/zenity").c_str());
+    rmdir(folder.c_str());
 }

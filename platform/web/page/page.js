@@ -44,6 +44,8 @@
   var kCharacter = 1;
   var kControlKey = 2;
   var kPointer = 3;
+  var kCtrlHeld = 1;
+  var kAltHeld = 2;
   var pendingInput = [];
   var inputWaiter = null;
 
@@ -62,9 +64,10 @@
 
   var controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
-  // What a key press gives the program: a control key, a typed character
-  // (Ctrl with a letter as its control code, AltGr text as text), or
-  // nothing (other named keys, Alt and Meta shortcuts).
+  // What a key press gives the program: a control key, a key's character
+  // with the Ctrl and Alt keys held (the program makes the character of it,
+  // control codes included), or nothing (other named keys, and Alt and Meta
+  // shortcuts, which are the browser's).
   function inputOfKey(event) {
     if (event.isComposing || event.metaKey) {
       return null;
@@ -72,18 +75,11 @@
     if (Object.prototype.hasOwnProperty.call(controlKeys, event.key)) {
       return { kind: kControlKey, a: controlKeys[event.key], b: 0 };
     }
-    if (Array.from(event.key).length !== 1) {
+    if (Array.from(event.key).length !== 1 || (event.altKey && !event.ctrlKey)) {
       return null;
     }
-    var altGr = event.ctrlKey && event.altKey;
-    if (event.altKey && !altGr) {
-      return null;
-    }
-    var control = event.ctrlKey && !altGr;
-    if (control && !/^[A-Za-z]$/.test(event.key)) {
-      return null;
-    }
-    return { kind: kCharacter, a: event.key.codePointAt(0), b: control ? 1 : 0 };
+    var held = (event.ctrlKey ? kCtrlHeld : 0) | (event.altKey ? kAltHeld : 0);
+    return { kind: kCharacter, a: event.key.codePointAt(0), b: held };
   }
 
   document.addEventListener('keydown', function(event) {
@@ -215,9 +211,8 @@
     if (audio || audioUnavailable) {
       return audio;
     }
-    var Context = window.AudioContext || window.webkitAudioContext;
     try {
-      audio = Context ? new Context() : null;
+      audio = new AudioContext();
     } catch (error) {
       console.error(program + ': no sound output: ' + error);
       audio = null;
@@ -310,13 +305,6 @@
   // Hands the bytes read so far to judge until it decides (or the file
   // ends), and resolves with the whole file.
   function readBody(response, judge) {
-    if (!response.body || !response.body.getReader) {
-      return response.arrayBuffer().then(function(buffer) {
-        var bytes = new Uint8Array(buffer);
-        judge(bytes, true);
-        return bytes;
-      });
-    }
     var reader = response.body.getReader();
     var chunks = [];
     var length = 0;
