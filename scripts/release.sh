@@ -8,30 +8,62 @@
 #                                             64-bit in a folder of their own
 #   SHA256SUMS                                the artifacts' checksums
 #
-#   scripts/release.sh [folder]
+#   scripts/release.sh [--windows-built] [folder]
+#
+# The Windows programs are cross-built (scripts/cross-build-windows.sh) into
+# build/windows and build/windows64. --windows-built takes them from there
+# as they are instead: scripts/test.sh passes it right after its own
+# cross-build of the same sources, so they are not built twice.
 #
 # DEMOS_PACKAGE_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR and
 # DEMOS_WINDOWS64_BUILD_DIR choose other build folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
+windows_built=0
+if [ "${1:-}" = --windows-built ]; then
+    windows_built=1
+    shift
+fi
+case "${1:-}" in
+-*)
+    echo "usage: $0 [--windows-built] [folder]" >&2
+    exit 2
+    ;;
+esac
 out=$(realpath -m "${1:-$root/build/dist}")
 package_build=${DEMOS_PACKAGE_BUILD_DIR:-$root/build/package}
 windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
 windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
+
+if [ $windows_built -eq 1 ]; then
+    for exe in "$windows32"/{quorvane,ylvento}.exe "$windows64"/{quorvane,ylvento}.exe; do
+        if [ ! -f "$exe" ]; then
+            echo "release: $exe is missing; build it with scripts/cross-build-windows.sh" \
+                 "or leave out --windows-built" >&2
+            exit 1
+        fi
+    done
+fi
 
 "$root/scripts/install-deps.sh"
 
 echo "release: the Debian package" >&2
 cmake -S "$root" -B "$package_build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=OFF \
     -DDEMOS_SANITIZE=OFF >/dev/null
-cmake --build "$package_build" -j"$(nproc)"
+cmake --build "$package_build" -j"$(build_jobs)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build/CMakeCache.txt")
 rm -rf "$package_build/cpack"
 (cd "$package_build" && cpack -G DEB -B "$package_build/cpack")
 
-echo "release: the Windows programs" >&2
-DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
-    "$root/scripts/cross-build-windows.sh"
+if [ $windows_built -eq 1 ]; then
+    echo "release: the Windows programs as built in $windows32 and $windows64" >&2
+else
+    echo "release: the Windows programs" >&2
+    DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
+        "$root/scripts/cross-build-windows.sh"
+fi
 
 rm -rf "$out"
 mkdir -p "$out"

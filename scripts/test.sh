@@ -25,6 +25,8 @@ arm64=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-3000}
+# shellcheck source-path=SCRIPTDIR source=lib/common.sh
+. "$root/scripts/lib/common.sh"
 started=$(date +%s)
 failed=()
 test_counts=""
@@ -44,23 +46,22 @@ trap stop_display EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# SDL's X11 message box draws its text with the locale's character set: in
-# the plain C locale the Cyrillic notice would come out blank.
-case "$(locale charmap 2>/dev/null)" in
-UTF-8) ;;
-*) export LC_ALL=C.UTF-8 ;;
-esac
+# The Cyrillic notice needs a UTF-8 locale.
+use_utf8_locale
 
 step "installing the packages"
-if ! "$root/scripts/install-deps.sh"; then
+if ! "$root/scripts/install-deps.sh" all; then
     echo "test: the packages could not be installed" >&2
     exit 1
 fi
 
 step "cross-building the Windows programs"
 extra_options=()
+# release.sh packs this build instead of making its own.
+release_options=()
 if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
     "$root/scripts/cross-build-windows.sh"; then
+    release_options+=(--windows-built)
     extra_options+=(-DDEMOS_WINDOWS64_DIR="$windows64" -DDEMOS_WINDOWS32_BUILD_DIR="$windows32")
     # The 32-bit build runs under Wine only where the kernel runs 32-bit code.
     if "$root/scripts/runs-32bit-code.sh"; then
@@ -83,7 +84,7 @@ fi
 
 step "making the release artifacts"
 if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
-    "$root/scripts/release.sh" "$release"; then
+    "$root/scripts/release.sh" "${release_options[@]}" "$release"; then
     extra_options+=(-DDEMOS_RELEASE_DIR="$release")
 else
     failed+=("release artifacts")
@@ -102,7 +103,7 @@ step "configuring and building $build (Debug, sanitizers, tests)"
 built=0
 if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
     "${extra_options[@]}" \
-    && cmake --build "$build" -j"$(nproc)"; then
+    && cmake --build "$build" -j"$(build_jobs)"; then
     built=1
 else
     failed+=("build")
