@@ -44,8 +44,8 @@ struct RenderContextRecord {
 };
 
 WindowRecord* FindWindow(HWND window);
-// The window whose current device context this is; null for a released,
-// stale or foreign handle.
+// The window whose device context this is; null for a stale or foreign
+// handle.
 WindowRecord* FindWindowOfDeviceContext(HDC deviceContext);
 RenderContextRecord* FindRenderContext(HGLRC context);
 int SlotOfWindow(const WindowRecord* record);

@@ -5,9 +5,6 @@
 
 #include "win32.h"
 
-#include <cstddef>
-#include <cstdint>
-
 // --- The page's side (web_layer.js) ---
 // Plain calls into the page, and the four that wait for it (the program's
 // stack is put aside while the browser runs, and resumes where it was).

@@ -1,6 +1,7 @@
 // WAV files written byte by byte, for the tests that hand a soundtrack to
-// the media command (tests/media) or to a whole program (tests/faults): the
-// one builder of the fixtures, well-formed or deliberately broken.
+// the media command (tests/media) or to a whole program (tests/faults,
+// tests/wine): the one builder of the fixtures, well-formed or deliberately
+// broken.
 #pragma once
 
 #include <cstddef>
