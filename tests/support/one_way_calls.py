@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The files of our OpenGL subset call one another one way only.
+"""The files of a library call one another one way only.
 
 Reads the symbols of each object in the library (nm): what it defines and
 what it refers to but leaves undefined. A file calls another when it refers
 to a function (or data) the other defines. Each file may call only files
 listed before it, in the order the library's CMakeLists.txt lists its
-sources; so no two files can call each other. Prints the file-to-file call
-graph, and every call to a file listed later, and exits non-zero on any.
+sources; so no two files can call each other. The one exception is named
+with --hooks shared.cpp:backend.cpp: a file shared by several backends may
+call the routines the backend's file supplies for it (and that file the
+shared one). Prints the file-to-file call graph, and every call to a file
+listed later, and exits non-zero on any.
 
-  one_way_calls.py --nm <nm> --library <libgl11_core.a> <source>...
+  one_way_calls.py --nm <nm> --library <lib.a> [--hooks a.cpp:b.cpp]... <source>...
 
 The sources may also come as one argument separated by semicolons (a CMake
 list).
@@ -59,8 +62,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--nm', required=True)
     parser.add_argument('--library', required=True)
+    parser.add_argument('--hooks', action='append', default=[],
+                        help='shared.cpp:backend.cpp, a shared file and the '
+                             'backend file that supplies its hooks')
     parser.add_argument('sources', nargs='+')
     args = parser.parse_args()
+    hooks = {tuple(pair.split(':', 1)) for pair in args.hooks}
 
     order = [os.path.basename(s) for arg in args.sources for s in arg.split(';') if s]
     objects = read_symbols(args.nm, args.library)
@@ -100,6 +107,8 @@ def main():
 
     for source, targets in calls.items():
         for target, symbols in targets.items():
+            if (source, target) in hooks:
+                continue
             if order.index(target) > order.index(source):
                 names = ', '.join(demangled(symbols))
                 failures.append(f'{source} calls {target}, listed after it: {names}')
