@@ -5,9 +5,10 @@
 //
 // What the caller may rely on:
 // - One context at a time, on the one thread that calls OpenGL.
-// - Every OpenGL call made while no context is current changes nothing
-//   (as OpenGL without a current context), and the first such drawing call
-//   says so once on the console.
+// - While no context is current, clears and drawing calls draw nothing
+//   and glGetString answers null; the first such drawing call says so once
+//   on the console. Calls that set state (matrices, lights, colours) still
+//   set the subset's state, which the next current context draws with.
 #pragma once
 
 // Creates a WebGL 1 context on the canvas chosen by the CSS selector (for
