@@ -45,10 +45,6 @@ run:          xfonts-base
 # Driving and watching the programs: xdpyinfo and xwininfo, synthetic key
 # presses, screenshots
 run:          x11-utils xdotool imagemagick
-# scripts/run.sh dismisses quorvane's notice with the tests' helper
-# (tests/support/dismiss_notice), so its build configures the tests, which
-# look for GoogleTest, XTest, XRandR, Google Benchmark and Python
-run:          libgtest-dev libxtst-dev libxrandr-dev libbenchmark-dev python3
 # Tests and benchmarks
 test:         libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-dev
 test:         mesa-utils

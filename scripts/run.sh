@@ -31,8 +31,7 @@ esac
 # Only what building and running need, not the cross-compilers and the
 # test tools.
 "$root/scripts/install-deps.sh" build run
-# DEMOS_TESTS for the tests' notice dismisser, used when there is no display.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(build_jobs)" --target "$program"
 exe=$build/$program
 
@@ -49,6 +48,7 @@ fi
 # --- No display: a private one, driven as a person would drive it ---
 
 window_title="Brannok"
+notice_caption="Brannok SoftWare and Ylvento V1.1 Presend"
 log=$build/$program-run.log
 shot=$build/$program-screenshot.png
 pid=""
@@ -99,7 +99,23 @@ press_key_in() {
     xdotool mousemove --window "$1" 20 20 key "$2" 2>/dev/null || true
 }
 
-cmake --build "$build" -j"$(build_jobs)" --target dismiss_notice >/dev/null
+# Presses Enter in quorvane's notice until it has gone. A press is repeated
+# only when the box is still there well after the last one: a second press
+# that came after it had gone would land in the program's window.
+dismiss_notice() {
+    local box
+    box=$(wait_for_window "$notice_caption" 20) || return 1
+    for _ in $(seq 10); do
+        sleep 0.1
+        press_key_in "$box" Return
+        for _ in $(seq 30); do
+            is_mapped "$box" || return 0
+            sleep 0.1
+        done
+    done
+    return 1
+}
+
 eval "$("$root/scripts/test-display.sh" start)"
 echo "run: no display here; running $program on a private X server ($DISPLAY)"
 
@@ -110,7 +126,7 @@ use_utf8_locale
 pid=$!
 
 # quorvane's notice comes first.
-if [ "$program" = quorvane ] && ! "$build/tests/support/dismiss_notice" 20; then
+if [ "$program" = quorvane ] && ! dismiss_notice; then
     echo "run: the start-up notice did not come or did not go away" >&2
     exit 1
 fi
