@@ -17,7 +17,7 @@ programs="quorvane ylvento"
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build web
 # Debian's emscripten finds its JavaScript modules there.
 export NODE_PATH=/usr/share/nodejs
 

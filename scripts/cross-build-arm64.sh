@@ -12,7 +12,7 @@ build=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build arm64
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDEMOS_CALL_RECORDER=ON
 cmake --build "$build" -j"$(build_jobs)"

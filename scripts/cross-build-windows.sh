@@ -16,7 +16,7 @@ programs=(quorvane ylvento)
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build windows
 
 build_for() {
     local build=$1 toolchain=$2 bits=$3 triplet=$4 status=0 program

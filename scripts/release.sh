@@ -47,7 +47,7 @@ if [ $windows_built -eq 1 ]; then
     done
 fi
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build release
 
 echo "release: the Debian package" >&2
 cmake -S "$root" -B "$package_build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=OFF \
