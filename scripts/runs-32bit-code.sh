@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Exits 0 when this machine's kernel runs 32-bit x86 programs, 1 otherwise.
+# Exits 0 when this machine's kernel runs 32-bit x86 programs, non-zero
+# otherwise (the shell's 126 when the kernel refuses to start the probe).
 # Some kernels are built or booted without 32-bit emulation, and then no
 # 32-bit Windows program can run under Wine either; the only sure way to tell
 # is to start one. The program is the smallest i386 ELF there is: one
