@@ -50,6 +50,10 @@ test:         libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxrandr-d
 test:         mesa-utils
 # xrandr, test sound files, the test scripts
 test:         x11-xserver-utils sox python3
+# The desktops and browsers the programs are checked on besides the test
+# display and Chromium: GNOME's compositor (mutter, headless) with Xwayland
+# and a D-Bus session of its own, and Firefox
+test:         mutter xwayland dbus-daemon firefox-esr
 # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
 windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
 # The 64-bit Windows build run under Wine; a Russian locale for the notice's
