@@ -6,10 +6,19 @@
 // shown its calls just record the wish. A request made then is answered by
 // what can be known (the display has the mode, SDL took the request), and
 // whether the switch really happened is checked when the window is shown.
+//
+// Not every driver switches the display: on Wayland the compositor keeps
+// its mode and SDL emulates the requested one, showing the window full
+// screen with a drawable of the requested size that the compositor scales
+// to the screen. For the program that is the picture a switch gives, so it
+// counts as switched; a full-screen window of any other size does not.
 // The answers to bad arguments are shared (display_settings.cpp); this file
 // supplies the switch.
 #include "display_settings.h"
 #include "platform.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,11 +64,69 @@ bool WindowIsShown(const WindowRecord* record)
     return (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
 }
 
-bool ScreenHasRequestedSize()
+// What the screen shows of the window: the display's mode, and the
+// window's size, drawable and full-screen state.
+struct ShownSizes {
+    SDL_DisplayMode display;
+    int windowWidth;
+    int windowHeight;
+    int drawableWidth;
+    int drawableHeight;
+    bool fullscreen;
+};
+
+ShownSizes SizesShown(const WindowRecord* record)
 {
-    SDL_DisplayMode current;
-    return SDL_GetCurrentDisplayMode(0, &current) == 0 && current.w == requestedMode.w &&
-           current.h == requestedMode.h;
+    ShownSizes sizes = {};
+    if (SDL_GetCurrentDisplayMode(0, &sizes.display) != 0) {
+        sizes.display.w = sizes.display.h = 0;
+    }
+    SDL_GetWindowSize(record->sdlWindow, &sizes.windowWidth, &sizes.windowHeight);
+    SDL_GL_GetDrawableSize(record->sdlWindow, &sizes.drawableWidth, &sizes.drawableHeight);
+    sizes.fullscreen = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    return sizes;
+}
+
+// Whether the driver shows a mode by scaling a full-screen window rather
+// than by switching the display.
+bool DriverEmulatesModes()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+bool ShowsRequestedMode(const ShownSizes& sizes)
+{
+    if (sizes.display.w == requestedMode.w && sizes.display.h == requestedMode.h) {
+        return true;
+    }
+    return DriverEmulatesModes() && sizes.fullscreen && sizes.windowWidth == requestedMode.w &&
+           sizes.windowHeight == requestedMode.h && sizes.drawableWidth == requestedMode.w &&
+           sizes.drawableHeight == requestedMode.h;
+}
+
+// The switch's failure with what was found instead: SDL reported none
+// itself, so its error text (empty or stale) says nothing about it.
+void ReportModeNotShown(const char* operation, const ShownSizes& sizes)
+{
+    std::fprintf(stderr,
+                 "win32 layer: %s failed: %dx%d was requested, but the display shows %dx%d and "
+                 "the window is %dx%d (drawable %dx%d), %s\n",
+                 operation, requestedMode.w, requestedMode.h, sizes.display.w, sizes.display.h,
+                 sizes.windowWidth, sizes.windowHeight, sizes.drawableWidth,
+                 sizes.drawableHeight, sizes.fullscreen ? "full screen" : "not full screen");
+}
+
+// Whether the window on screen shows the requested mode; reports what it
+// shows instead when not.
+bool CheckRequestedModeShown(const WindowRecord* record, const char* operation)
+{
+    ShownSizes sizes = SizesShown(record);
+    if (ShowsRequestedMode(sizes)) {
+        return true;
+    }
+    ReportModeNotShown(operation, sizes);
+    return false;
 }
 
 WindowRecord* ProgramWindow()
@@ -95,8 +162,8 @@ bool ApplyRequestedDisplayMode(WindowRecord* record)
 
 void CheckDisplayModeAfterShowing(const WindowRecord* record)
 {
-    if (modeRequested && FullscreenWindow() == record && !ScreenHasRequestedSize()) {
-        ReportSdlFailure("switching the display mode as the window was shown");
+    if (modeRequested && FullscreenWindow() == record) {
+        CheckRequestedModeShown(record, "switching the display mode as the window was shown");
     }
 }
 
@@ -142,9 +209,8 @@ LONG SwitchDisplayMode(const DEVMODEA& mode)
         modeRequested = false;
         return DISP_CHANGE_FAILED;
     }
-    // On screen, SDL has switched by now: report what the screen shows.
-    if (WindowIsShown(record) && !ScreenHasRequestedSize()) {
-        ReportSdlFailure("switching the display mode");
+    // On screen, SDL has switched by now: answer by what the screen shows.
+    if (WindowIsShown(record) && !CheckRequestedModeShown(record, "switching the display mode")) {
         LeaveRequestedDisplayMode();
         return DISP_CHANGE_FAILED;
     }

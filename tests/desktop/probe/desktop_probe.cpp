@@ -1,0 +1,148 @@
+// A preload that reports what a program shows, from inside it, without any
+// change to the program: it wraps SDL_GL_SwapWindow and, after every few
+// frames, rewrites the file named by DEMOS_PROBE_FILE (written whole under a
+// temporary name, then renamed into place) with lines of "name value...":
+//
+//   frames N                 frames presented so far
+//   lit S                    the share (0 to 1) of the frame's pixels that
+//                            are not black, read from the back buffer just
+//                            before the swap
+//   viewport W H             OpenGL's viewport then
+//   window W H               SDL_GetWindowSize
+//   drawable W H             SDL_GL_GetDrawableSize
+//   display W H              SDL_GetCurrentDisplayMode of the window's display
+//   fullscreen 0|1           SDL_WINDOW_FULLSCREEN in the window's flags
+//   focus 0|1                SDL_WINDOW_INPUT_FOCUS in the window's flags
+//   driver NAME              SDL's video driver
+//
+// It is where a desktop gives no other way to see a window's picture (a
+// Wayland client's buffers), and it shows the sizes as SDL sees them.
+#include <SDL.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+typedef unsigned int GLenum;
+typedef int GLint;
+typedef int GLsizei;
+constexpr GLenum kGlBack = 0x0405;
+constexpr GLenum kGlPackAlignment = 0x0D05;
+constexpr GLenum kGlRgb = 0x1907;
+constexpr GLenum kGlUnsignedByte = 0x1401;
+constexpr GLenum kGlViewport = 0x0BA2;
+
+// Every so many frames: reading a whole frame back is slow under Mesa's
+// software renderer.
+constexpr unsigned long long kEveryFrames = 4;
+
+char probePath[4096];
+unsigned long long frames = 0;
+
+template <typename Function>
+Function Find(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+template <typename Function>
+Function FindGl(const char* name)
+{
+    static auto getProcAddress = Find<void* (*)(const char*)>("SDL_GL_GetProcAddress");
+    return getProcAddress ? reinterpret_cast<Function>(getProcAddress(name)) : nullptr;
+}
+
+__attribute__((constructor)) void ReadSettings()
+{
+    if (!Find<void*>("SDL_GL_SwapWindow")) {
+        return; // not the program (a launcher or a helper on the way to it)
+    }
+    const char* path = std::getenv("DEMOS_PROBE_FILE");
+    if (path && std::strlen(path) + sizeof(".partial") <= sizeof(probePath)) {
+        std::strcpy(probePath, path);
+    }
+    // A message box helper the program starts is not the program.
+    unsetenv("DEMOS_PROBE_FILE");
+}
+
+// The lit share of the back buffer within the viewport; -1 when it cannot
+// be read.
+double LitShare(GLint viewport[4])
+{
+    auto getIntegerv = FindGl<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    auto readBuffer = FindGl<void (*)(GLenum)>("glReadBuffer");
+    auto pixelStorei = FindGl<void (*)(GLenum, GLint)>("glPixelStorei");
+    auto readPixels =
+        FindGl<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+    if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
+        return -1.0;
+    }
+    getIntegerv(kGlViewport, viewport);
+    int width = viewport[2];
+    int height = viewport[3];
+    if (width <= 0 || height <= 0) {
+        return -1.0;
+    }
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    readBuffer(kGlBack);
+    pixelStorei(kGlPackAlignment, 1);
+    readPixels(viewport[0], viewport[1], width, height, kGlRgb, kGlUnsignedByte, pixels.data());
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3) {
+        lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+    }
+    return static_cast<double>(lit) / (static_cast<double>(width) * height);
+}
+
+void WriteProbe(SDL_Window* window)
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    double lit = LitShare(viewport);
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    SDL_DisplayMode display = {};
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &display) != 0) {
+        display.w = display.h = 0;
+    }
+    Uint32 flags = SDL_GetWindowFlags(window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+
+    char partial[sizeof(probePath) + sizeof(".partial")];
+    std::snprintf(partial, sizeof(partial), "%s.partial", probePath);
+    FILE* file = std::fopen(partial, "w");
+    if (!file) {
+        return;
+    }
+    std::fprintf(file,
+                 "frames %llu\nlit %.6f\nviewport %d %d\nwindow %d %d\ndrawable %d %d\n"
+                 "display %d %d\nfullscreen %d\nfocus %d\ndriver %s\n",
+                 frames, lit, viewport[2], viewport[3], windowWidth, windowHeight, drawableWidth,
+                 drawableHeight, display.w, display.h, (flags & SDL_WINDOW_FULLSCREEN) ? 1 : 0,
+                 (flags & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0, driver ? driver : "none");
+    bool written = std::fclose(file) == 0;
+    if (!written || std::rename(partial, probePath) != 0) {
+        std::remove(partial);
+    }
+}
+
+} // namespace
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
+{
+    using Swap = void (*)(SDL_Window*);
+    static Swap realSwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    ++frames;
+    if (probePath[0] && (frames == 1 || frames % kEveryFrames == 0)) {
+        WriteProbe(window);
+    }
+    if (realSwap) {
+        realSwap(window);
+    }
+}
