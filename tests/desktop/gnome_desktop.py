@@ -143,6 +143,9 @@ class GnomeDesktop:
                                                                        self.log("mutter.log")))
         if not wait_until(lambda: self.monitor_mode() is not None, 30, 0.2):
             raise DesktopError("mutter's DisplayConfig does not answer:\n" + self.log("mutter.log"))
+        # The keyboard is set up before any program starts, so that it is in
+        # place when the first one wants keys.
+        self.keyboard()
 
     def close(self):
         if self._bus:
