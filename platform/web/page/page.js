@@ -176,7 +176,10 @@
 
   document.addEventListener('fullscreenchange', function() {
     demoPage.fullscreen = document.fullscreenElement === screen;
-    if (demoPage.fullscreen) {
+    if (demoPage.fullscreen && !fullScreenWanted) {
+      // Granted after the program stopped wishing it (it ended meanwhile).
+      leaveFullScreen();
+    } else if (demoPage.fullscreen) {
       lockEscape();
     } else {
       setEscapeLocked(false);
