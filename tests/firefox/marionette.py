@@ -238,10 +238,8 @@ class Firefox:
                 env=environment, preexec_fn=own_group)
             self.connection = Marionette(port, timeout)
             self.session = self.connection.send("WebDriver:NewSession", {"capabilities": {
-                # Navigation returns once the page's own script has run (its
-                # demoPage is there), not waiting for the program's code,
-                # which a test may hold back.
-                "pageLoadStrategy": "eager",
+                # Tab.navigate waits for the new document itself.
+                "pageLoadStrategy": "none",
                 "timeouts": {"script": 60000, "pageLoad": 60000},
             }})
             self.generation = 0
@@ -269,14 +267,12 @@ class Firefox:
             return ""
 
     def open(self, url, loaded=True):
-        """The page at url, in place of the one shown before. Navigation
-        returns when the page's document has been read; loaded waits for its
-        load event too."""
+        """The page at url, in place of the one shown before, once its
+        document has been read (its own scripts have run); loaded waits for
+        its load event too."""
         self.generation += 1
         tab = Tab(self, self.generation)
-        tab.navigate(url)
-        if loaded:
-            tab.wait_for("document.readyState === 'complete'", 60, "%s to load" % url)
+        tab.navigate(url, "complete" if loaded else "interactive")
         return tab
 
     def close(self):
@@ -322,14 +318,39 @@ class Tab:
         self._current()
         return self.firefox.send(name, parameters, timeout)
 
-    def navigate(self, url):
-        self.send("WebDriver:Navigate", {"url": url})
+    def navigate(self, url, ready="complete", timeout=60):
+        """Shows the page at url and waits until its document is ready
+        ("interactive": read, its scripts run; "complete": loaded). The
+        document shown before is marked first, so that it is not taken for
+        the new one while that is still on its way."""
+        # Marionette's own navigation waits for the program's code even when
+        # told not to wait, so the page is asked to go there itself.
+        self.send("WebDriver:ExecuteScript", {
+            "script": "window.demosLeft = true; location.href = arguments[0];", "args": [url]})
+        states = ["complete"] if ready == "complete" else ["interactive", "complete"]
+        test = ("!window.demosLeft && document.URL === %s && %s.includes(document.readyState)"
+                % (json.dumps(url), json.dumps(states)))
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                if self.evaluate(test, 10):
+                    return
+            except BrowserError as error:
+                # The old document went away under the script.
+                reason = error
+            else:
+                reason = None
+            if time.monotonic() > deadline:
+                raise BrowserError("%s did not become %s in %d s%s" % (
+                    url, ready, timeout, " (%s)" % reason if reason else ""))
+            time.sleep(0.05)
 
     def close(self):
         """Leaves the page (for about:blank); a page already replaced is
         left alone."""
         if self.firefox.generation == self.generation and self.firefox.process:
             self.navigate("about:blank")
+            self.firefox.generation += 1
 
     def evaluate(self, expression, timeout=60):
         """The value of a JavaScript expression (awaited when it is a
