@@ -37,7 +37,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 
-from browser import BrowserError, end_with_parent  # noqa: E402
+from browser import BrowserError, PageWaits, end_with_parent  # noqa: E402
 
 FIREFOX = os.environ.get("DEMOS_FIREFOX", "firefox-esr")
 
@@ -303,7 +303,7 @@ class Firefox:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Tab:
+class Tab(PageWaits):
     """The page shown by one open(); stale once another page is opened."""
 
     def __init__(self, firefox, generation):
@@ -369,22 +369,6 @@ class Tab:
         if "error" in value:
             raise BrowserError("%s: %s" % (expression, value["error"]))
         return value["value"]
-
-    def wait_for(self, expression, timeout=30, what=None):
-        """Polls until the expression is truthy and returns its value; raises
-        with `what` (or the expression) when it never became so."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError("waited %d s in vain for %s" % (timeout, what or expression))
-            time.sleep(0.05)
-
-    def settle(self, milliseconds):
-        """Lets the page run for a while."""
-        self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
 
     def press(self, name):
         """A key press (down, then up) of a key of KEYS, as Firefox's own

@@ -198,7 +198,28 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Tab:
+class PageWaits:
+    """What every browser's page offers on top of its evaluate(): waiting for
+    the page to reach a state, and letting it run."""
+
+    def wait_for(self, expression, timeout=30, what=None):
+        """Polls until the expression is truthy and returns its value; raises
+        with `what` (or the expression) when it never became so."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise BrowserError("waited %d s in vain for %s" % (timeout, what or expression))
+            time.sleep(0.05)
+
+    def settle(self, milliseconds):
+        """Lets the page run for a while."""
+        self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
+
+
+class Tab(PageWaits):
     """One page, attached through a flat session."""
 
     def __init__(self, browser, session, target):
@@ -234,22 +255,6 @@ class Tab:
             text = details.get("exception", {}).get("description") or details.get("text")
             raise BrowserError("%s: %s" % (expression, text))
         return answer["result"].get("value")
-
-    def wait_for(self, expression, timeout=30, what=None):
-        """Polls until the expression is truthy and returns its value; raises
-        with `what` (or the expression) when it never became so."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError("waited %d s in vain for %s" % (timeout, what or expression))
-            time.sleep(0.05)
-
-    def settle(self, milliseconds):
-        """Lets the page run for a while."""
-        self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
 
     def press(self, name):
         """A real key press (keydown with its text, then keyup) of a key of KEYS."""

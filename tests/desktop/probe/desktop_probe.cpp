@@ -17,6 +17,8 @@
 //
 // It is where a desktop gives no other way to see a window's picture (a
 // Wayland client's buffers), and it shows the sizes as SDL sees them.
+#include "program_symbols.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -44,22 +46,9 @@ constexpr unsigned long long kEveryFrames = 4;
 char probePath[4096];
 unsigned long long frames = 0;
 
-template <typename Function>
-Function Find(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-template <typename Function>
-Function FindGl(const char* name)
-{
-    static auto getProcAddress = Find<void* (*)(const char*)>("SDL_GL_GetProcAddress");
-    return getProcAddress ? reinterpret_cast<Function>(getProcAddress(name)) : nullptr;
-}
-
 __attribute__((constructor)) void ReadSettings()
 {
-    if (!Find<void*>("SDL_GL_SwapWindow")) {
+    if (!FindInProgram<void*>("SDL_GL_SwapWindow")) {
         return; // not the program (a launcher or a helper on the way to it)
     }
     const char* path = std::getenv("DEMOS_PROBE_FILE");
@@ -74,11 +63,11 @@ __attribute__((constructor)) void ReadSettings()
 // be read.
 double LitShare(GLint viewport[4])
 {
-    auto getIntegerv = FindGl<void (*)(GLenum, GLint*)>("glGetIntegerv");
-    auto readBuffer = FindGl<void (*)(GLenum)>("glReadBuffer");
-    auto pixelStorei = FindGl<void (*)(GLenum, GLint)>("glPixelStorei");
+    auto getIntegerv = FindGlFunction<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    auto readBuffer = FindGlFunction<void (*)(GLenum)>("glReadBuffer");
+    auto pixelStorei = FindGlFunction<void (*)(GLenum, GLint)>("glPixelStorei");
     auto readPixels =
-        FindGl<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+        FindGlFunction<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
     if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
         return -1.0;
     }

@@ -15,6 +15,7 @@
 // After the N-th swap it presses Escape, so the program ends by its own
 // way out (and gives the display its mode back). Failures are reported on
 // standard error and leave no picture behind.
+#include "program_symbols.h"
 #include "sdl_input.h"
 
 #include <SDL.h>
@@ -55,19 +56,6 @@ char capturePath[4096];
 KeyStep keySteps[kMaxKeySteps];
 int keyStepCount = 0;
 
-template <typename Function>
-Function Find(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
-template <typename Function>
-Function FindGl(const char* name)
-{
-    static auto getProcAddress = Find<void* (*)(const char*)>("SDL_GL_GetProcAddress");
-    return getProcAddress ? reinterpret_cast<Function>(getProcAddress(name)) : nullptr;
-}
-
 // "1:qq,5:w" into its steps; false on anything else.
 bool ParseKeySteps(const char* text)
 {
@@ -96,7 +84,7 @@ bool ParseKeySteps(const char* text)
 
 __attribute__((constructor)) void ReadSettings()
 {
-    if (!Find<void*>("SDL_GL_SwapWindow")) {
+    if (!FindInProgram<void*>("SDL_GL_SwapWindow")) {
         return; // not the program (a launcher on the way to it)
     }
     const char* frame = std::getenv("DEMOS_CAPTURE_FRAME");
@@ -123,11 +111,11 @@ __attribute__((constructor)) void ReadSettings()
 
 bool SaveBackBuffer()
 {
-    auto getIntegerv = FindGl<void (*)(GLenum, GLint*)>("glGetIntegerv");
-    auto readBuffer = FindGl<void (*)(GLenum)>("glReadBuffer");
-    auto pixelStorei = FindGl<void (*)(GLenum, GLint)>("glPixelStorei");
+    auto getIntegerv = FindGlFunction<void (*)(GLenum, GLint*)>("glGetIntegerv");
+    auto readBuffer = FindGlFunction<void (*)(GLenum)>("glReadBuffer");
+    auto pixelStorei = FindGlFunction<void (*)(GLenum, GLint)>("glPixelStorei");
     auto readPixels =
-        FindGl<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
+        FindGlFunction<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
     if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
         std::fprintf(stderr, "frame_capture: no OpenGL read-back calls\n");
         return false;

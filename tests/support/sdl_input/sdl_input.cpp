@@ -1,22 +1,15 @@
 // Queues typed input with SDL_PushEvent (see sdl_input.h).
+#include "program_symbols.h"
 #include "sdl_input.h"
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-template <typename Function>
-Function Find(const char* name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 void Push(SDL_Event* event)
 {
-    static auto push = Find<int (*)(SDL_Event*)>("SDL_PushEvent");
+    static auto push = FindInProgram<int (*)(SDL_Event*)>("SDL_PushEvent");
     if (!push || push(event) < 1) {
         std::fprintf(stderr, "sdl_input: cannot queue an event\n");
     }
@@ -24,7 +17,7 @@ void Push(SDL_Event* event)
 
 Uint32 WindowId(SDL_Window* window)
 {
-    static auto windowIdOf = Find<Uint32 (*)(SDL_Window*)>("SDL_GetWindowID");
+    static auto windowIdOf = FindInProgram<Uint32 (*)(SDL_Window*)>("SDL_GetWindowID");
     return windowIdOf ? windowIdOf(window) : 0;
 }
 
