@@ -24,7 +24,6 @@ animation frames and no full screen, so the page under test is always the
 one in front).
 """
 
-import base64
 import json
 import os
 import shutil
@@ -37,7 +36,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 
-from browser import BrowserError, PageWaits, end_with_parent  # noqa: E402
+from browser import BrowserError, PageQueries, end_with_parent  # noqa: E402
 
 FIREFOX = os.environ.get("DEMOS_FIREFOX", "firefox-esr")
 
@@ -303,7 +302,7 @@ class Firefox:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Tab(PageWaits):
+class Tab(PageQueries):
     """The page shown by one open(); stale once another page is opened."""
 
     def __init__(self, firefox, generation):
@@ -397,25 +396,3 @@ class Tab(PageWaits):
             ],
         }]})
         self.send("WebDriver:ReleaseActions")
-
-    def canvas_pixels(self, selector="#canvas"):
-        """The canvas's picture as an Image (its backing store, top row
-        first), read through a 2D canvas of the same size."""
-        width, height, encoded = self.evaluate(
-            "(() => { const source = document.querySelector(%s);"
-            " const copy = document.createElement('canvas');"
-            " copy.width = source.width; copy.height = source.height;"
-            " const context = copy.getContext('2d');"
-            " context.drawImage(source, 0, 0);"
-            " const data = context.getImageData(0, 0, copy.width, copy.height).data;"
-            " let text = '';"
-            " for (let i = 0; i < data.length; i += 0x8000)"
-            "   text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));"
-            " return [copy.width, copy.height, btoa(text)]; })()" % json.dumps(selector), 60)
-        rgba = base64.b64decode(encoded)
-        rgb = bytearray(width * height * 3)
-        rgb[0::3] = rgba[0::4]
-        rgb[1::3] = rgba[1::4]
-        rgb[2::3] = rgba[2::4]
-        from pixels import Image
-        return Image(width, height, bytes(rgb))

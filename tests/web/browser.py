@@ -198,9 +198,9 @@ class Browser:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class PageWaits:
+class PageQueries:
     """What every browser's page offers on top of its evaluate(): waiting for
-    the page to reach a state, and letting it run."""
+    the page to reach a state, letting it run, and reading its canvas."""
 
     def wait_for(self, expression, timeout=30, what=None):
         """Polls until the expression is truthy and returns its value; raises
@@ -218,8 +218,31 @@ class PageWaits:
         """Lets the page run for a while."""
         self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
 
+    def canvas_pixels(self, selector="#canvas"):
+        """The canvas's picture as an Image (its backing store, top row first),
+        read through a 2D canvas of the same size."""
+        answer = self.evaluate(
+            "(() => { const source = document.querySelector(%s);"
+            " const copy = document.createElement('canvas');"
+            " copy.width = source.width; copy.height = source.height;"
+            " const context = copy.getContext('2d');"
+            " context.drawImage(source, 0, 0);"
+            " const data = context.getImageData(0, 0, copy.width, copy.height).data;"
+            " let text = '';"
+            " for (let i = 0; i < data.length; i += 0x8000)"
+            "   text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));"
+            " return [copy.width, copy.height, btoa(text)]; })()" % json.dumps(selector), 60)
+        width, height, encoded = answer
+        rgba = base64.b64decode(encoded)
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = rgba[0::4]
+        rgb[1::3] = rgba[1::4]
+        rgb[2::3] = rgba[2::4]
+        from pixels import Image
+        return Image(width, height, bytes(rgb))
 
-class Tab(PageWaits):
+
+class Tab(PageQueries):
     """One page, attached through a flat session."""
 
     def __init__(self, browser, session, target):
@@ -282,25 +305,3 @@ class Tab(PageWaits):
                                                    "button": "left" if kind != "mouseMoved" else "none",
                                                    "clickCount": 1})
 
-    def canvas_pixels(self, selector="#canvas"):
-        """The canvas's picture as an Image (its backing store, top row first),
-        read through a 2D canvas of the same size."""
-        answer = self.evaluate(
-            "(() => { const source = document.querySelector(%s);"
-            " const copy = document.createElement('canvas');"
-            " copy.width = source.width; copy.height = source.height;"
-            " const context = copy.getContext('2d');"
-            " context.drawImage(source, 0, 0);"
-            " const data = context.getImageData(0, 0, copy.width, copy.height).data;"
-            " let text = '';"
-            " for (let i = 0; i < data.length; i += 0x8000)"
-            "   text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));"
-            " return [copy.width, copy.height, btoa(text)]; })()" % json.dumps(selector), 60)
-        width, height, encoded = answer
-        rgba = base64.b64decode(encoded)
-        rgb = bytearray(width * height * 3)
-        rgb[0::3] = rgba[0::4]
-        rgb[1::3] = rgba[1::4]
-        rgb[2::3] = rgba[2::4]
-        from pixels import Image
-        return Image(width, height, bytes(rgb))

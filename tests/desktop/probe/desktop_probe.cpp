@@ -30,15 +30,6 @@
 
 namespace {
 
-typedef unsigned int GLenum;
-typedef int GLint;
-typedef int GLsizei;
-constexpr GLenum kGlBack = 0x0405;
-constexpr GLenum kGlPackAlignment = 0x0D05;
-constexpr GLenum kGlRgb = 0x1907;
-constexpr GLenum kGlUnsignedByte = 0x1401;
-constexpr GLenum kGlViewport = 0x0BA2;
-
 // Every so many frames: reading a whole frame back is slow under Mesa's
 // software renderer.
 constexpr unsigned long long kEveryFrames = 4;

@@ -30,16 +30,6 @@
 
 namespace {
 
-// The few OpenGL names the read-back needs.
-typedef unsigned int GLenum;
-typedef int GLint;
-typedef int GLsizei;
-constexpr GLenum kGlBack = 0x0405;
-constexpr GLenum kGlPackAlignment = 0x0D05;
-constexpr GLenum kGlRgb = 0x1907;
-constexpr GLenum kGlUnsignedByte = 0x1401;
-constexpr GLenum kGlViewport = 0x0BA2;
-
 // The settings are read by a constructor that may run before this file's
 // C++ objects are constructed, so they live in plain arrays.
 constexpr int kMaxKeySteps = 16;
