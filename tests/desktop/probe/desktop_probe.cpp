@@ -17,6 +17,7 @@
 //
 // It is where a desktop gives no other way to see a window's picture (a
 // Wayland client's buffers), and it shows the sizes as SDL sees them.
+#include "frame_readback.h"
 #include "program_symbols.h"
 
 #include <SDL.h>
@@ -52,36 +53,23 @@ __attribute__((constructor)) void ReadSettings()
 
 // The lit share of the back buffer within the viewport; -1 when it cannot
 // be read.
-double LitShare(GLint viewport[4])
+double LitShare(int viewport[4])
 {
-    auto getIntegerv = FindGlFunction<void (*)(GLenum, GLint*)>("glGetIntegerv");
-    auto readBuffer = FindGlFunction<void (*)(GLenum)>("glReadBuffer");
-    auto pixelStorei = FindGlFunction<void (*)(GLenum, GLint)>("glPixelStorei");
-    auto readPixels =
-        FindGlFunction<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
-    if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
+    std::vector<unsigned char> pixels;
+    const char* reason = nullptr;
+    if (!ReadBackBuffer(viewport, &pixels, &reason)) {
         return -1.0;
     }
-    getIntegerv(kGlViewport, viewport);
-    int width = viewport[2];
-    int height = viewport[3];
-    if (width <= 0 || height <= 0) {
-        return -1.0;
-    }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
-    readBuffer(kGlBack);
-    pixelStorei(kGlPackAlignment, 1);
-    readPixels(viewport[0], viewport[1], width, height, kGlRgb, kGlUnsignedByte, pixels.data());
     std::size_t lit = 0;
     for (std::size_t i = 0; i < pixels.size(); i += 3) {
         lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
     }
-    return static_cast<double>(lit) / (static_cast<double>(width) * height);
+    return static_cast<double>(lit) / (static_cast<double>(viewport[2]) * viewport[3]);
 }
 
 void WriteProbe(SDL_Window* window)
 {
-    GLint viewport[4] = {0, 0, 0, 0};
+    int viewport[4] = {0, 0, 0, 0};
     double lit = LitShare(viewport);
     int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);

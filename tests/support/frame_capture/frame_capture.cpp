@@ -15,6 +15,7 @@
 // After the N-th swap it presses Escape, so the program ends by its own
 // way out (and gives the display its mode back). Failures are reported on
 // standard error and leave no picture behind.
+#include "frame_readback.h"
 #include "program_symbols.h"
 #include "sdl_input.h"
 
@@ -101,27 +102,15 @@ __attribute__((constructor)) void ReadSettings()
 
 bool SaveBackBuffer()
 {
-    auto getIntegerv = FindGlFunction<void (*)(GLenum, GLint*)>("glGetIntegerv");
-    auto readBuffer = FindGlFunction<void (*)(GLenum)>("glReadBuffer");
-    auto pixelStorei = FindGlFunction<void (*)(GLenum, GLint)>("glPixelStorei");
-    auto readPixels =
-        FindGlFunction<void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*)>("glReadPixels");
-    if (!getIntegerv || !readBuffer || !pixelStorei || !readPixels) {
-        std::fprintf(stderr, "frame_capture: no OpenGL read-back calls\n");
+    int viewport[4] = {0, 0, 0, 0};
+    std::vector<unsigned char> rows;
+    const char* reason = nullptr;
+    if (!ReadBackBuffer(viewport, &rows, &reason)) {
+        std::fprintf(stderr, "frame_capture: %s\n", reason);
         return false;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    getIntegerv(kGlViewport, viewport);
     int width = viewport[2];
     int height = viewport[3];
-    if (width <= 0 || height <= 0) {
-        std::fprintf(stderr, "frame_capture: empty viewport\n");
-        return false;
-    }
-    std::vector<unsigned char> rows(static_cast<std::size_t>(width) * height * 3);
-    readBuffer(kGlBack);
-    pixelStorei(kGlPackAlignment, 1);
-    readPixels(0, 0, width, height, kGlRgb, kGlUnsignedByte, rows.data());
 
     char partial[sizeof(capturePath) + sizeof(".partial")];
     std::snprintf(partial, sizeof(partial), "%s.partial", capturePath);
