@@ -381,12 +381,7 @@ class Tab(PageQueries):
 
     def click(self, selector):
         """A left click in the middle of the element the CSS selector finds."""
-        box = self.evaluate(
-            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; })()"
-            % json.dumps(selector))
-        if not box or box[2] <= 0 or box[3] <= 0:
-            raise BrowserError("%s is not on the page to click" % selector)
+        box = self.centre_of(selector)
         self.send("WebDriver:PerformActions", {"actions": [{
             "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
             "actions": [

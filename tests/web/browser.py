@@ -218,6 +218,17 @@ class PageQueries:
         """Lets the page run for a while."""
         self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
 
+    def centre_of(self, selector):
+        """The middle of the element the CSS selector finds, in the page's
+        viewport: [x, y, width, height]; raises when it has no area to click."""
+        box = self.evaluate(
+            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; })()"
+            % json.dumps(selector))
+        if not box or box[2] <= 0 or box[3] <= 0:
+            raise BrowserError("%s is not on the page to click" % selector)
+        return box
+
     def canvas_pixels(self, selector="#canvas"):
         """The canvas's picture as an Image (its backing store, top row first),
         read through a 2D canvas of the same size."""
@@ -294,12 +305,7 @@ class Tab(PageQueries):
 
     def click(self, selector):
         """A left click in the middle of the element the CSS selector finds."""
-        box = self.evaluate(
-            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; })()"
-            % json.dumps(selector))
-        if not box or box[2] <= 0 or box[3] <= 0:
-            raise BrowserError("%s is not on the page to click" % selector)
+        box = self.centre_of(selector)
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left" if kind != "mouseMoved" else "none",
