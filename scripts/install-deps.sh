@@ -21,6 +21,23 @@
 # Only missing packages are installed, and the package lists are refreshed
 # only when something is missing, so a second run costs a fraction of a
 # second and needs no network. Runs as root, or through sudo otherwise.
+#
+# The 32-bit Windows programs need Wine's 32-bit loader, and it needs a
+# kernel that runs 32-bit x86 code. With the windows group, where the kernel
+# does, the i386 packages below (windows-i386) come too. Where it refuses,
+# the kernel is given qemu's user-mode emulator for i386 programs first
+# (scripts/i386-emulation.sh register), and the i386 packages come once that
+# works. The emulator must be qemu 10 or later, which Debian 12 has only in
+# its backports suite: the one source this script adds to apt is then the
+# file
+#
+#   /etc/apt/sources.list.d/quorvane-ylvento-backports.sources
+#
+# (bookworm-backports from the mirror the system's own Debian source names,
+# signed by Debian's archive key). apt takes nothing from a backports suite
+# unless asked for by name, so only qemu-user comes from it. Where nothing
+# can be registered (no root, no binfmt_misc), the 32-bit programs are
+# left out and the rest is installed as usual.
 set -euo pipefail
 
 all_groups=(build run test windows web arm64 release)
@@ -28,7 +45,8 @@ all_groups=(build run test windows web arm64 release)
 # The one list: each line names its group, then packages. Recommends are not
 # installed (they would bring in hundreds of megabytes of documentation
 # tools and fonts), so everything that is used is named here; a package may
-# serve two groups. windows-i386 comes with windows where 32-bit code runs.
+# serve two groups. windows-i386 comes with windows where 32-bit code runs
+# (see above).
 list=$(cat <<'END'
 # The compiler, CMake, make, and what the programs link
 build:        cmake make g++
@@ -108,8 +126,90 @@ for group in "${wanted[@]}"; do
         ;;
     esac
 done
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    as_root=(none)
+fi
+
+# The Debian source file this script adds, and the suite it names.
+backports_file=/etc/apt/sources.list.d/quorvane-ylvento-backports.sources
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+backports=$codename-backports
+
+# The mirror of the system's own Debian source (deb822 or one-line form).
+debian_mirror() {
+    local found
+    found=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$codename" '
+        /^[[:space:]]*$/ { if (uris && suites ~ "(^| )" suite "( |$)") { print uris; exit }
+                           uris = ""; suites = ""; next }
+        $1 == "URIs:" { uris = $2 }
+        $1 == "Suites:" { $1 = ""; suites = $0 " " }
+        END { if (uris && suites ~ "(^| )" suite "( |$)") print uris }' | head -1)
+    [ -n "$found" ] || found=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        awk -v suite="$codename" '$1 == "deb" && $3 == suite { print $2; exit }')
+    echo "${found:-http://deb.debian.org/debian}"
+}
+
+# qemu-user 10 or later: from the system's own suites where they have it
+# (Debian 13), from backports otherwise, after adding them to apt's sources.
+install_new_qemu() {
+    local installed candidate
+    installed=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
+    if [ -n "$installed" ] && dpkg --compare-versions "$installed" ge 1:10; then
+        return 0
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+    candidate=$(apt-cache policy qemu-user | awk '$1 == "Candidate:" { print $2 }')
+    if [ -n "$candidate" ] && [ "$candidate" != "(none)" ] &&
+        dpkg --compare-versions "$candidate" ge 1:10; then
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -q --no-install-recommends qemu-user >&2
+        return
+    fi
+    if ! grep -qrs "$backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        echo "install-deps: adding $backports to apt's sources ($backports_file)" >&2
+        printf '%s\n' \
+            "# Added by quorvane-ylvento's scripts/install-deps.sh for qemu-user 10, which" \
+            "# runs Wine's 32-bit loader where the kernel runs no 32-bit code. apt takes" \
+            "# nothing from a backports suite unless asked for by name. Safe to remove." \
+            "Types: deb" "URIs: $(debian_mirror)" "Suites: $backports" "Components: main" \
+            "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+            "${as_root[@]}" tee "$backports_file" >/dev/null
+        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+    fi
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends -t "$backports" qemu-user >&2
+}
+
+# Where the kernel runs no 32-bit code, the emulator registered for it;
+# says so and goes on without the 32-bit programs when that cannot be done.
+emulate_i386() {
+    local why
+    if [ "${as_root[*]}" = none ]; then
+        why="neither root nor sudo is available to register an emulator"
+    elif ! install_new_qemu; then
+        why="qemu-user 10 could not be installed"
+    elif ! "${as_root[@]}" "$(dirname "$0")/i386-emulation.sh" register; then
+        why="the emulator could not be registered"
+    else
+        return 0
+    fi
+    echo "install-deps: the 32-bit Windows programs will not run here: this kernel runs" \
+         "no 32-bit code, and $why" >&2
+    return 1
+}
+
 case " ${groups[*]} " in
-*" windows "*) "$(dirname "$0")/runs-32bit-code.sh" && groups+=(windows-i386) ;;
+*" windows "*)
+    if "$(dirname "$0")/runs-32bit-code.sh" >/dev/null; then
+        groups+=(windows-i386)
+    elif [ $list_only -eq 0 ] && emulate_i386; then
+        groups+=(windows-i386)
+    fi
+    ;;
 esac
 
 # The groups' packages in the list's order, each once.
@@ -138,18 +238,13 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-elif command -v sudo >/dev/null; then
-    as_root=(sudo)
-else
+if [ "${as_root[*]}" = none ]; then
     echo "install-deps: missing packages (${missing[*]}), and neither root nor sudo" \
          "is available to install them" >&2
     exit 1
 fi
 
 echo "install-deps: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
 # Packages of another architecture need it added to dpkg first.
 for architecture in i386 arm64; do
     case " ${missing[*]} " in

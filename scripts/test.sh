@@ -42,7 +42,16 @@ stop_display() {
         unset DEMOS_TEST_XSERVER_PID
     fi
 }
-trap stop_display EXIT
+
+# The installing step may register an emulator for 32-bit programs with the
+# kernel (scripts/i386-emulation.sh); what the run registered or mounted is
+# removed at its end, so the machine is left as it was found.
+i386_before=$("$root/scripts/i386-emulation.sh" state)
+finish() {
+    stop_display
+    "$root/scripts/i386-emulation.sh" restore "$i386_before" || true
+}
+trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -63,11 +72,13 @@ if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
     "$root/scripts/cross-build-windows.sh"; then
     release_options+=(--windows-built)
     extra_options+=(-DDEMOS_WINDOWS64_DIR="$windows64" -DDEMOS_WINDOWS32_BUILD_DIR="$windows32")
-    # The 32-bit build runs under Wine only where the kernel runs 32-bit code.
-    if "$root/scripts/runs-32bit-code.sh"; then
+    # The 32-bit build runs under Wine where 32-bit code runs, natively or
+    # emulated (then it draws into one pixel for the call-stream check).
+    if how=$("$root/scripts/runs-32bit-code.sh"); then
+        echo "test: 32-bit programs run here $how: the 32-bit build is run under Wine"
         extra_options+=(-DDEMOS_WINDOWS32_DIR="$windows32")
     else
-        echo "test: this machine runs no 32-bit code: the 32-bit build is checked, not run"
+        echo "test: 32-bit programs run here $how: the 32-bit build is checked, not run"
         extra_options+=(-DDEMOS_WINDOWS32_DIR=)
     fi
 else

@@ -1,13 +1,16 @@
 // The programs as a user gets them from the release artifacts: installed
 // from the Debian package into a clean Debian root and started there by
-// name from PATH, and the 64-bit Windows programs unpacked from the zip and
-// started under Wine. Either way quorvane's notice comes first, then a lit
-// picture, and Escape ends the program with exit code 1.
+// name from PATH, and the Windows programs of one bitness unpacked from the
+// zip and started under Wine, as Windows starts a program (through the Wine
+// tests' probe, which reports Windows' own exit code). Either way quorvane's
+// notice comes first, then a lit picture, and Escape ends the program with
+// exit code 1.
 //
 //   released_programs_test --root=<clean root>
 //                          --zip=<Windows zip> --unpack-into=<folder>
 //                          [Wine's arguments, see wine_session.h; --windows-dir
-//                          names the 64-bit folder inside the unpacked zip]
+//                          names the bitness's folder inside the unpacked zip,
+//                          --wine-probe the probe of a Windows build of it]
 #include "child_process.h"
 #include "demo_programs.h"
 #include "wine_session.h"
@@ -51,8 +54,9 @@ ChildProcess StartInstalled(const Released& program)
                         {"LD_PRELOAD="});
 }
 
-// Past the notice (quorvane), a lit picture, then Escape: exit code 1.
-void ExpectLitFrameAndEscapeQuits(const Released& program, ChildProcess& child)
+// Past the notice (quorvane), a lit picture, then Escape, after which the
+// window is gone.
+void ExpectLitFrameAndEscapeEnds(const Released& program, ChildProcess& child)
 {
     if (program.hasNotice) {
         ASSERT_TRUE(DismissNotice(kStartMs)) << "no notice, or it did not go: " << ReadOutput(child);
@@ -62,10 +66,6 @@ void ExpectLitFrameAndEscapeQuits(const Released& program, ChildProcess& child)
     EXPECT_TRUE(WaitUntil([&] { return IsMapped(window) && LitShare(window) > 0.0; }, kChangeMs))
         << "the picture stays black";
     ASSERT_TRUE(PressUntilGone(window, XK_Escape)) << "Escape did not end the program";
-    ChildExit end = WaitForExit(child, kStartMs);
-    ASSERT_TRUE(end.exited) << "still running";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << ReadOutput(child);
 }
 
 class ReleasedProgram : public ::testing::TestWithParam<Released> {
@@ -116,7 +116,14 @@ TEST_P(FromDebianPackage, RunsFromPathLitAndEscapeQuitsWithCodeOne)
 {
     ASSERT_FALSE(cleanRoot.empty()) << "no --root given";
     child = StartInstalled(GetParam());
-    ExpectLitFrameAndEscapeQuits(GetParam(), child);
+    ExpectLitFrameAndEscapeEnds(GetParam(), child);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ChildExit end = WaitForExit(child, kStartMs);
+    ASSERT_TRUE(end.exited) << "still running";
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.code, 1) << ReadOutput(child);
 }
 
 TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
@@ -125,8 +132,14 @@ TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
     if (HasFatalFailure() || ::testing::Test::HasFailure()) {
         return;
     }
-    child = StartUnderWine(WindowsProgramPath(Program{GetParam().name, "", false, false}));
-    ExpectLitFrameAndEscapeQuits(GetParam(), child);
+    child = StartProgramUnderWine(Program{GetParam().name, "", false, false});
+    ExpectLitFrameAndEscapeEnds(GetParam(), child);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
+        << "still running: " << DescribeProgram(child);
+    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, FromDebianPackage, ::testing::ValuesIn(kReleased), NameOf);

@@ -18,6 +18,7 @@ namespace {
 
 std::string loader;
 std::string windowsDir;
+std::string probePath; // --wine-probe=, or the one of the Windows build
 // The probe holding the running test's session: while it runs, the session
 // and its desktop process stay up.
 ChildProcess sessionHolder;
@@ -96,7 +97,7 @@ std::vector<ProbedWindow> ParseProbe(const std::string& output)
 
 std::string ProbePath()
 {
-    return windowsDir + "/tests/wine/probe/wine_probe.exe";
+    return probePath.empty() ? windowsDir + "/tests/wine/probe/wine_probe.exe" : probePath;
 }
 
 void RunWineServer(const char* option)
@@ -169,7 +170,8 @@ bool TakeWineArguments(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::string setting;
         if (TakeValue(argv[i], "--wine-loader=", loader) ||
-            TakeValue(argv[i], "--windows-dir=", windowsDir)) {
+            TakeValue(argv[i], "--windows-dir=", windowsDir) ||
+            TakeValue(argv[i], "--wine-probe=", probePath)) {
             continue;
         }
         if (TakeValue(argv[i], "--wine-env=", setting) && setting.find('=') != std::string::npos) {

@@ -14,6 +14,9 @@
 //   --windows-dir=<path>    the Windows build of that bitness
 //   --wine-env=NAME=value   set for every Wine process (the prefix and
 //                           Wine's own settings), repeatable
+//   --wine-probe=<path>     the probe (tests/wine/probe/), where the
+//                           Windows build under test holds none (the
+//                           release zip); the build's own otherwise
 // Returns false, saying why, on an argument it does not know.
 bool TakeWineArguments(int argc, char** argv);
 

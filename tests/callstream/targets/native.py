@@ -16,9 +16,11 @@ def add_options(parser):
     parser.add_argument("--qemu", default="qemu-aarch64", help="qemu's user-mode emulator")
 
 
-def run_program(command, environment, folder, dismiss_notice, timeout):
+def run_program(command, environment, folder, dismiss_notice, timeout, exit_code=None):
     """Runs one program to its end; its output is kept beside the record.
-    quorvane's notice is dismissed as a person would."""
+    quorvane's notice is dismissed as a person would. The program must end
+    with 1: the command's own exit status, or what exit_code(status, output)
+    makes of it where the command only starts the program."""
     output_path = os.path.join(folder, "output.txt")
     with open(output_path, "wb") as output:
         process = subprocess.Popen(command, cwd=folder, env=environment,
@@ -38,6 +40,8 @@ def run_program(command, environment, folder, dismiss_notice, timeout):
             raise RecordError("%s: %s" % (" ".join(command), failure))
     with open(output_path, "rb") as output:
         text = output.read().decode(errors="replace")
+    if exit_code:
+        code = exit_code(code, text)
     if code != 1:
         raise RecordError("%s ended with %d, not 1:\n%s" % (" ".join(command), code, text))
 

@@ -10,6 +10,7 @@ the copy is the program as built.
 """
 
 import os
+import re
 import shutil
 import struct
 
@@ -18,6 +19,9 @@ from targets.native import run_program
 
 RECORDER = "glrec.dll"
 RECORDER_PATH = ("tests", "callstream", "windows", RECORDER)
+# The Wine tests' probe, which starts the program as Windows programs start
+# one another and reports the exit code Windows gives it (tests/wine/probe/).
+PROBE_PATH = ("tests", "wine", "probe", "wine_probe.exe")
 # The libraries the recorder stands in for; its name fits in place of each.
 RECORDED_LIBRARIES = ("opengl32.dll", "glu32.dll")
 MACHINES = {"wine64": 0x8664, "wine32": 0x014C}
@@ -32,6 +36,8 @@ def add_options(parser):
                         help="Wine's 32-bit loader")
     parser.add_argument("--wine-env", action="append", default=[], metavar="NAME=VALUE",
                         help="set for the Wine process (WINEPREFIX, WINEDEBUG...); repeatable")
+    parser.add_argument("--one-pixel", action="store_true",
+                        help="OpenGL draws into one pixel (where the processor is emulated)")
 
 
 class PortableExecutable:
@@ -171,6 +177,24 @@ def wine_environment(settings, folder, options):
     return environment
 
 
+def windows_path(path):
+    """The path as Windows programs under Wine see it: drive Z: is the
+    Linux file system."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def reported_exit_code(loader_status, output):
+    """The program's exit code as the probe reported it. The loader's own
+    status is none to rely on: the wineserver kills a process whose Linux
+    side is slow to go after it has ended for Windows, and the loader then
+    ends by SIGKILL."""
+    reported = re.findall(r"^exit code (\d+)\r?$", output, re.MULTILINE)
+    if not reported:
+        raise RecordError("the probe reported no exit code (its loader ended with %d):\n%s" % (
+            loader_status, output))
+    return int(reported[-1])
+
+
 def recorder_for(target, bits):
     def record(program, settings, folder, options, timeout):
         windows_dir = getattr(options, "windows%d_dir" % bits)
@@ -180,13 +204,19 @@ def recorder_for(target, bits):
         if not os.access(loader, os.X_OK):
             raise RecordError("no Wine loader %s for %s" % (loader, target))
         recorder_path = os.path.join(windows_dir, *RECORDER_PATH)
-        if not os.path.exists(recorder_path):
-            raise RecordError("%s holds no recorder %s (a build made with DEMOS_TESTS=ON "
-                              "holds it)" % (windows_dir, os.path.join(*RECORDER_PATH)))
+        probe_path = os.path.join(windows_dir, *PROBE_PATH)
+        for path in (recorder_path, probe_path):
+            if not os.path.exists(path):
+                raise RecordError("%s holds no %s (a build made with DEMOS_TESTS=ON "
+                                  "holds it)" % (windows_dir, os.path.relpath(path, windows_dir)))
         copy = recording_copy(os.path.join(windows_dir, program + ".exe"), recorder_path,
                               MACHINES[target], folder)
-        run_program([loader, copy], wine_environment(settings, folder, options), folder,
-                    options.dismiss_notice if program == "quorvane" else None, timeout)
+        environment = wine_environment(settings, folder, options)
+        if options.one_pixel:
+            environment["DEMOS_CALLS_ONE_PIXEL"] = "1"
+        run_program([loader, probe_path, "--run", windows_path(copy)], environment, folder,
+                    options.dismiss_notice if program == "quorvane" else None, timeout,
+                    reported_exit_code)
     return record
 
 

@@ -16,6 +16,12 @@
 // record's characters are posted to the window as WM_CHAR, and Escape (27)
 // after the last frame: the program's idle loop takes them before it draws
 // again.
+//
+//   DEMOS_CALLS_ONE_PIXEL=1   optional, as for the Linux recorder: OpenGL
+//       draws into one pixel only (a 1 x 1 scissor, set through the system's
+//       library before the program's first call), where the processor is
+//       emulated and a frame of large triangles would take minutes. The
+//       program never reads back what it drew, so its calls are the same.
 
 #include "call_record.h"
 
@@ -38,6 +44,7 @@ typedef double GLdouble;
 typedef BOOL(WINAPI* SwapBuffersFunction)(HDC);
 
 SwapBuffersFunction realSwapBuffers = nullptr;
+bool onePixel = false;
 
 // The system library's entry point of that name; the process cannot go on
 // without it.
@@ -64,6 +71,27 @@ template <typename Function>
 Function RealGlu(const char* name)
 {
     return Real<Function>("glu32.dll", name);
+}
+
+void ScissorToOnePixel()
+{
+    constexpr GLenum kGlScissorTest = 0x0C11;
+    RealGl<void(WINAPI*)(GLenum)>("glEnable")(kGlScissorTest);
+    RealGl<void(WINAPI*)(GLint, GLint, int, int)>("glScissor")(0, 0, 1, 1);
+    onePixel = false;
+}
+
+// Whether the program's call is recorded; the first one also sets the
+// scissor when drawing goes into one pixel.
+bool Recorded()
+{
+    if (!RecordingCalls()) {
+        return false;
+    }
+    if (onePixel) {
+        ScissorToOnePixel();
+    }
+    return true;
 }
 
 BOOL WINAPI RecordedSwapBuffers(HDC dc)
@@ -152,6 +180,8 @@ bool Start()
     if (!RecordingCalls()) {
         return true;
     }
+    const char* scissor = std::getenv("DEMOS_CALLS_ONE_PIXEL");
+    onePixel = scissor && std::strcmp(scissor, "1") == 0;
     if (!HookSwapBuffers()) {
         std::fprintf(stderr, "call record: the program imports no SwapBuffers from gdi32.dll\n");
         return false;
@@ -180,7 +210,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
 void WINAPI glMatrixMode(GLenum mode)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glMatrixMode");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordMatrixMode(mode);
     }
     real(mode);
@@ -189,7 +219,7 @@ void WINAPI glMatrixMode(GLenum mode)
 void WINAPI glLoadIdentity()
 {
     static auto real = RealGl<void(WINAPI*)()>("glLoadIdentity");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordLoadIdentity();
     }
     real();
@@ -201,7 +231,7 @@ void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top
     static auto real =
         RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
             "glOrtho");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordOrtho(left, right, bottom, top, zNear, zFar);
     }
     real(left, right, bottom, top, zNear, zFar);
@@ -210,7 +240,7 @@ void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top
 void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("glRotated");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordRotated(angle, x, y, z);
     }
     real(angle, x, y, z);
@@ -219,7 +249,7 @@ void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 void WINAPI glClear(GLbitfield mask)
 {
     static auto real = RealGl<void(WINAPI*)(GLbitfield)>("glClear");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordClear(mask);
     }
     real(mask);
@@ -228,7 +258,7 @@ void WINAPI glClear(GLbitfield mask)
 void WINAPI glEnable(GLenum cap)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glEnable");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordEnable(cap);
     }
     real(cap);
@@ -237,7 +267,7 @@ void WINAPI glEnable(GLenum cap)
 void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordLightfv(light, pname, params);
     }
     real(light, pname, params);
@@ -246,7 +276,7 @@ void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordMaterialfv(face, pname, params);
     }
     real(face, pname, params);
@@ -255,7 +285,7 @@ void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, GLfloat)>("glMaterialf");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordMaterialf(face, pname, param);
     }
     real(face, pname, param);
@@ -264,7 +294,7 @@ void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
 void WINAPI glLightModeli(GLenum pname, GLint param)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, GLint)>("glLightModeli");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordLightModeli(pname, param);
     }
     real(pname, param);
@@ -273,7 +303,7 @@ void WINAPI glLightModeli(GLenum pname, GLint param)
 void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum, const GLfloat*)>("glLightModelfv");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordLightModelfv(pname, params);
     }
     real(pname, params);
@@ -282,7 +312,7 @@ void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
 void WINAPI glPointSize(GLfloat size)
 {
     static auto real = RealGl<void(WINAPI*)(GLfloat)>("glPointSize");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordPointSize(size);
     }
     real(size);
@@ -291,7 +321,7 @@ void WINAPI glPointSize(GLfloat size)
 void WINAPI glBegin(GLenum mode)
 {
     static auto real = RealGl<void(WINAPI*)(GLenum)>("glBegin");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordBegin(mode);
     }
     real(mode);
@@ -300,7 +330,7 @@ void WINAPI glBegin(GLenum mode)
 void WINAPI glEnd()
 {
     static auto real = RealGl<void(WINAPI*)()>("glEnd");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordEnd();
     }
     real();
@@ -309,7 +339,7 @@ void WINAPI glEnd()
 void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         red = RedToRecord(red);
         RecordColor3d(red, green, blue);
     }
@@ -319,7 +349,7 @@ void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
 void WINAPI glVertex3d(GLdouble x, GLdouble y, GLdouble z)
 {
     static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordVertex3d(x, y, z);
     }
     real(x, y, z);
@@ -329,7 +359,7 @@ void WINAPI gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdou
 {
     static auto real =
         RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordPerspective(fovy, aspect, zNear, zFar);
     }
     real(fovy, aspect, zNear, zFar);
@@ -340,7 +370,7 @@ void WINAPI gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble cent
 {
     static auto real = RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
                                              GLdouble, GLdouble, GLdouble, GLdouble)>("gluLookAt");
-    if (RecordingCalls()) {
+    if (Recorded()) {
         RecordLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
     }
     real(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
