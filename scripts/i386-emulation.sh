@@ -9,6 +9,9 @@
 #   scripts/i386-emulation.sh state         # prints unmounted, mounted or registered
 #   scripts/i386-emulation.sh restore <state>
 #
+# DEMOS_I386_EMULATOR names another emulator to register than
+# /usr/bin/qemu-i386.
+#
 # register does nothing where 32-bit programs already run (natively, or
 # through an emulator registered before); otherwise it mounts binfmt_misc
 # where it is not mounted and registers /usr/bin/qemu-i386 for i386 ELF
@@ -36,7 +39,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 binfmt=/proc/sys/fs/binfmt_misc
 entry=demos-i386
-emulator=/usr/bin/qemu-i386
+emulator=${DEMOS_I386_EMULATOR:-/usr/bin/qemu-i386}
 oldest_major=10
 # An i386 ELF executable or shared object (e_type 2 or 3, e_machine 3), as
 # every binfmt_misc pattern for i386 programs has it: class, data and the
@@ -66,7 +69,8 @@ need_root() {
 }
 
 emulator_major() {
-    "$emulator" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p'
+    { "$emulator" --version 2>/dev/null || true; } |
+        sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p' | head -1
 }
 
 register() {

@@ -3,8 +3,9 @@
 #
 # DEMOS_WINDOWS64_DIR names a 64-bit Windows build made with DEMOS_TESTS=ON
 # (scripts/cross-build-windows.sh makes one); DEMOS_WINDOWS32_DIR a 32-bit
-# one, given only where the machine runs 32-bit code and Wine's 32-bit
-# loader is installed. Without either, no Wine test is registered.
+# one, given only where the machine runs 32-bit code (natively, or through
+# the emulator scripts/i386-emulation.sh registers) and Wine's 32-bit loader
+# is installed. Without either, no Wine test is registered.
 #
 #   add_wine_test(<name> <exe> [args...])
 #       runs <exe> (a path inside the Windows build) under Wine, as the tests
