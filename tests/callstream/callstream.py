@@ -17,6 +17,7 @@ bit of one colour is seen and named.
 """
 
 import argparse
+import atexit
 import copy
 import os
 import shutil
@@ -112,6 +113,7 @@ def record(target, program, frames, show, options, flip_red=None):
     that lasts as long as this process."""
     frames, settings = settings_for(program, frames, show, flip_red)
     folder = tempfile.mkdtemp(prefix="demos-calls-%s-%s-" % (target, program))
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
     path = os.path.join(folder, "calls.txt")
     settings["DEMOS_CALLS_OUT"] = path
     TARGETS[target](program, settings, folder, options, options.timeout)

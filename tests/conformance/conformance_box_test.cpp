@@ -42,7 +42,14 @@ TEST(ConformanceBox, MessageBoxAnswersOkWhenDismissed)
     ChildExit end = WaitForExit(suite, 30000);
     std::string output = ReadOutput(suite);
     EXPECT_TRUE(end.exited) << output;
-    EXPECT_EQ(end.code, 0) << output;
+    // Under Wine the loader's exit status is not the suite's: the wineserver
+    // kills a process slow to leave after it has ended for Windows, and the
+    // loader then ends by SIGKILL. The suite's own last line, printed only
+    // when every case passed, is the verdict there.
+    bool underWine = suiteCommand.back() == "wine";
+    if (!underWine) {
+        EXPECT_EQ(end.code, 0) << output;
+    }
     EXPECT_NE(output.find("conformance: 1 cases passed"), std::string::npos) << output;
 }
 

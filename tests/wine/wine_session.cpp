@@ -244,7 +244,9 @@ std::vector<ProbedWindow> ProbeWindows(const std::string& title)
     ChildExit end = WaitForExit(probe, 60000);
     std::string output = ReadOutput(probe);
     unlink(probe.outputPath.c_str());
-    if (!end.exited || end.code != 0 || output.find("windows ") == std::string::npos) {
+    // The last line, "windows <count>", says the probe finished its report;
+    // the loader's exit status would not (see StartProgramUnderWine).
+    if (!end.exited || output.find("windows ") == std::string::npos) {
         ADD_FAILURE() << "the probe did not run: it " << HowItEnded(end, 60000)
                       << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
                       << DescribeWine();
