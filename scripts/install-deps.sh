@@ -77,8 +77,8 @@ windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
 # The 64-bit Windows build run under Wine; a Russian locale for the notice's
 # code page there
 windows:      wine64 locales
-# Where the kernel runs 32-bit code, Wine's 32-bit loader runs the 32-bit
-# Windows build too; it comes from Debian's i386 architecture. Wine opens
+# Where 32-bit code runs (natively or emulated), Wine's 32-bit loader runs
+# the 32-bit Windows build too; it comes from Debian's i386 architecture. Wine opens
 # the libraries of its display, OpenGL and sound drivers only when it needs
 # them, so the package does not depend on them; without them a 32-bit
 # program gets no pixel format and no mode switch. They are the i386 twins
