@@ -16,6 +16,9 @@
 #   DISPLAY                   the display to use
 #   DEMOS_TEST_XSERVER_PID    the server's process id (for stop)
 #   DEMOS_TEST_MODE_SWITCH    1 when the screen mode can be switched, else 0
+# The server's output and log stay in $DEMOS_TEST_LOGDIR (default /tmp) as
+# demos-xorg-<server pid>.out and .log (demos-xvfb-… for Xvfb) while it runs;
+# stop removes them. A server that did not start leaves its own for reading.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 logdir=${DEMOS_TEST_LOGDIR:-/tmp}
@@ -52,7 +55,15 @@ launch() {
         sleep 0.1
     done
     rm -f "$numbers"
-    [ -n "$server_display" ] && return 0
+    if [ -n "$server_display" ]; then
+        # Named after the server, so that stop finds them (the server keeps
+        # writing into the files it opened).
+        local name=${log%-*.out} file
+        for file in "$name-$$.out" "$name-$$.log"; do
+            [ ! -e "$file" ] || mv "$file" "${file/-$$./-$server_pid.}"
+        done
+        return 0
+    fi
     stop_server "$server_pid"
     echo "$1 did not start (see $log)" >&2
     return 1
@@ -96,6 +107,8 @@ stop)
     pid=${DEMOS_TEST_XSERVER_PID:-}
     [ -n "$pid" ] || { echo "DEMOS_TEST_XSERVER_PID is not set" >&2; exit 1; }
     stop_server "$pid"
+    rm -f "$logdir/demos-xorg-$pid.out" "$logdir/demos-xorg-$pid.log" \
+        "$logdir/demos-xvfb-$pid.out" "$logdir/demos-xvfb-$pid.log"
     ;;
 *)
     echo "usage: $0 start [--no-glx] [--xvfb] | stop" >&2

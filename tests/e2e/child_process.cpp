@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,43 @@
 namespace {
 
 int outputCounter = 0;
+std::string outputFolder;
+pid_t outputFolderOwner = 0;
+
+void RemoveOutputFolder()
+{
+    // A forked copy of the process (a death test's) that ends through
+    // exit() runs this too; the folder is still its parent's.
+    if (getpid() != outputFolderOwner) {
+        return;
+    }
+    if (DIR* folder = opendir(outputFolder.c_str())) {
+        while (dirent* entry = readdir(folder)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                unlink((outputFolder + "/" + entry->d_name).c_str());
+            }
+        }
+        closedir(folder);
+    }
+    rmdir(outputFolder.c_str());
+}
+
+// The children's output files live in one folder of this process's, which
+// goes when the process ends, with whatever the test did not remove itself.
+const std::string& OutputFolder()
+{
+    if (outputFolder.empty()) {
+        char name[] = "/tmp/demos-e2e-XXXXXX";
+        if (mkdtemp(name)) {
+            outputFolder = name;
+            outputFolderOwner = getpid();
+            std::atexit(RemoveOutputFolder);
+        } else {
+            outputFolder = "/tmp";
+        }
+    }
+    return outputFolder;
+}
 
 void ApplyEnvironment(const std::vector<std::string>& environment)
 {
@@ -36,8 +74,7 @@ ChildProcess StartProgram(const std::string& path, const std::vector<std::string
                           const std::string& workingDirectory)
 {
     ChildProcess child;
-    child.outputPath = "/tmp/demos-e2e-" + std::to_string(getpid()) + "-" +
-                       std::to_string(++outputCounter) + ".out";
+    child.outputPath = OutputFolder() + "/" + std::to_string(++outputCounter) + ".out";
     pid_t pid = fork();
     if (pid == 0) {
         ApplyEnvironment(environment);

@@ -101,9 +101,20 @@ TEST_F(KeyboardTest, OtherLayoutsArriveInTheCyrillicCodePage)
     // ф, Ё, the euro sign (0x88 in this code page), and a Greek letter it lacks.
     const Case cases[] = {{XK_Cyrillic_ef, 0xF4}, {XK_Cyrillic_IO, 0xA8},
                           {XK_EuroSign, 0x88},    {XK_Greek_alpha, '?'}};
+    // The keycode is spare again after each case, however it ends.
+    struct SpareKeycode {
+        int code;
+        ~SpareKeycode()
+        {
+            if (code != 0) {
+                ClearKeycode(code);
+            }
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        ASSERT_NE(MapSpareKeycode(c.keysym), 0) << "no spare keycode on the test display";
+        SpareKeycode spare{MapSpareKeycode(c.keysym)};
+        ASSERT_NE(spare.code, 0) << "no spare keycode on the test display";
         Settle();
         TypeKey(c.keysym);
         EXPECT_EQ(Collect(1, 2000), std::vector<int>{c.expected});
@@ -113,13 +124,16 @@ TEST_F(KeyboardTest, OtherLayoutsArriveInTheCyrillicCodePage)
 TEST_F(KeyboardTest, HoldingAKeyRepeatsItsCharacter)
 {
     Display* display = TestDisplay();
+    unsigned int delay = 0, interval = 0;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval));
     XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 150, 40);
     XSync(display, False);
     PressKey(XK_x);
     SleepMs(600);
     ReleaseKey(XK_x);
     std::vector<int> codes = Collect(0, 300);
-    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 660, 40);
+    // The display's own repeat rate back, for whatever runs next.
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
     XSync(display, False);
     EXPECT_GE(codes.size(), 3u);
     for (int code : codes) {

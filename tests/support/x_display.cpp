@@ -297,6 +297,14 @@ int MapSpareKeycode(unsigned long keysym)
     return spare;
 }
 
+void ClearKeycode(int code)
+{
+    Display* display = TestDisplay();
+    KeySym symbols[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(display, code, 2, symbols, 1);
+    XSync(display, False);
+}
+
 void SendCloseRequest(Window window)
 {
     Display* display = TestDisplay();

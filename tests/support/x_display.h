@@ -74,6 +74,9 @@ void ReleaseKey(unsigned long keysym);
 // when no key of the current layout makes it; returns that keycode.
 int MapSpareKeycode(unsigned long keysym);
 
+// Gives a keycode MapSpareKeycode mapped back its empty mapping.
+void ClearKeycode(int code);
+
 // The share (0 to 1) of the screen area the window covers that is not
 // black, read back from the screen as it is shown now.
 double LitShare(Window window);

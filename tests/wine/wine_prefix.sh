@@ -128,6 +128,22 @@ end_server() {
     "${wine_settings[@]}" "$wineserver" -w 2>/dev/null || true
 }
 
+# The wineserver keeps its socket and lock in a folder named after the
+# prefix's device and inode, server-<dev>-<inode> in hexadecimal, inside a
+# folder of its own in the temporary folder (Debian's Wine: wine-XXXXXX;
+# upstream's: .wine-<uid>). Nothing removes it with the prefix; this does,
+# once the server has ended.
+remove_server_folder() {
+    [ -d "$prefix" ] || return 0
+    local name folder
+    name=$(printf 'server-%x-%x' "0x$(stat -c %D "$prefix")" "$(stat -c %i "$prefix")")
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$name" "${TMPDIR:-/tmp}/.wine-$(id -u)/$name"; do
+        [ -d "$folder" ] || continue
+        rm -rf "$folder"
+        rmdir "$(dirname "$folder")" 2>/dev/null || true
+    done
+}
+
 # Each Wine step runs in a session of its own: Debian's wineserver ends as
 # soon as its last program has ended, so a step started right after the
 # previous one would meet that session shutting down (or join the first
@@ -144,6 +160,7 @@ case "$action" in
 create)
     end_server
     end_leftovers
+    remove_server_folder
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     : >"$log"
@@ -161,6 +178,7 @@ create)
     ;;
 remove)
     end_server
+    remove_server_folder
     rm -rf "$prefix" "$log"
     ;;
 *)
