@@ -1,5 +1,6 @@
-// The two built programs as the end-to-end tests start them. The including
-// target defines YLVENTO_PATH and QUORVANE_PATH (the built executables).
+// The two built programs as the end-to-end tests start them. The library
+// demo_programs (tests/support/CMakeLists.txt) defines YLVENTO_PATH and
+// QUORVANE_PATH (the built executables) for the targets that link it.
 #pragma once
 
 #include "x_display.h" // kNoticeCaption
