@@ -15,8 +15,8 @@
 #   DEMOS_WINDOWS<bits>_DIR  the build for a bitness
 #   WINE_ENVIRONMENT         what a test that starts Wine itself must set
 #   set_wine_test_properties(<test>...)
-#       what every test that runs Wine needs: the environment, the prefix,
-#       the test display
+#       what every test that runs Wine needs: the environment and the
+#       prefix (the test display it declares at its registration)
 set(DEMOS_WINDOWS64_DIR "" CACHE PATH "64-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
@@ -26,7 +26,7 @@ find_program(WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 # reads the callers (they register nothing then: WINE_ARCHES is empty).
 function(add_wine_test name exe)
   foreach(bits IN LISTS WINE_ARCHES)
-    demos_add_test(wine${bits}.${name} TIMEOUT 180
+    demos_add_test(wine${bits}.${name} TIMEOUT 180 DISPLAY test
       COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
     set_wine_test_properties(wine${bits}.${name})
   endforeach()
@@ -34,7 +34,7 @@ endfunction()
 
 function(set_wine_test_properties)
   set_tests_properties(${ARGN} PROPERTIES
-    ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK test_display)
+    ENVIRONMENT "${WINE_ENVIRONMENT}" FIXTURES_REQUIRED wine_prefix)
 endfunction()
 
 set(WINE_ARCHES "")
@@ -60,12 +60,12 @@ set(WINE_ENVIRONMENT
 
 # The prefix is made by the 64-bit loader, which gives it the 32-bit half as
 # well where Wine's 32-bit loader is installed.
-demos_add_test(wine.prefix.create TIMEOUT 180
+demos_add_test(wine.prefix.create TIMEOUT 180 DISPLAY test
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh create ${WINE_PREFIX})
-demos_add_test(wine.prefix.remove TIMEOUT 60
+demos_add_test(wine.prefix.remove TIMEOUT 60 DISPLAY none
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${WINE_PREFIX})
 set_tests_properties(wine.prefix.create PROPERTIES
-  FIXTURES_SETUP wine_prefix RESOURCE_LOCK test_display ENVIRONMENT "WINE=${WINE64_LOADER}")
+  FIXTURES_SETUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
 set_tests_properties(wine.prefix.remove PROPERTIES
   FIXTURES_CLEANUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
 

@@ -14,7 +14,7 @@ add_executable(call_observer_test
 target_include_directories(call_observer_test PRIVATE
   ${callstream_web_dir} ${callstream_web_dir}/..)
 target_link_libraries(call_observer_test PRIVATE gl11_core GTest::gtest_main)
-demos_discover_tests(call_observer_test TIMEOUT 30)
+demos_discover_tests(call_observer_test TIMEOUT 30 DISPLAY none)
 
 find_program(CALLSTREAM_EMCMAKE emcmake)
 find_program(CALLSTREAM_CHROMIUM NAMES chromium chromium-browser)
@@ -42,13 +42,13 @@ if(CALLSTREAM_EMCMAKE AND CALLSTREAM_CHROMIUM)
   # The check's proof on itself in the browser: the red of point 163 in
   # frame 10 (call 345 of a frame of points) one bit off in the page's
   # record is found and named.
-  demos_add_test(callstream.browser.one_bit_is_named TIMEOUT 600
+  demos_add_test(callstream.browser.one_bit_is_named TIMEOUT 600 DISPLAY test
     COMMAND ${CALLSTREAM} --target browser --program ylvento --frames=10
             --reference ${CALLSTREAM_REFERENCE_DIR}/reference-ylvento.txt
             ${CALLSTREAM_ARGUMENTS} ${browser_arguments}
             --flip-red=10:345 "--expect-difference=frame 10, call 345 glColor3d, argument 1:")
   set_tests_properties(callstream.browser.one_bit_is_named PROPERTIES
-    FIXTURES_REQUIRED callstream_ylvento RESOURCE_LOCK test_display)
+    FIXTURES_REQUIRED callstream_ylvento)
 else()
   message(STATUS "Call-stream check in the browser: off (emcmake or chromium not found)")
 endif()
