@@ -134,6 +134,11 @@ else
     as_root=(none)
 fi
 
+# apt-get as root, asking nothing, its output on stderr.
+apt_get() {
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >&2
+}
+
 # The Debian source file this script adds, and the suite it names.
 backports_file=/etc/apt/sources.list.d/quorvane-ylvento-backports.sources
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
@@ -161,12 +166,11 @@ install_new_qemu() {
     if [ -n "$installed" ] && dpkg --compare-versions "$installed" ge 1:10; then
         return 0
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+    apt_get update -q
     candidate=$(apt-cache policy qemu-user | awk '$1 == "Candidate:" { print $2 }')
     if [ -n "$candidate" ] && [ "$candidate" != "(none)" ] &&
         dpkg --compare-versions "$candidate" ge 1:10; then
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get install -y -q --no-install-recommends qemu-user >&2
+        apt_get install -y -q --no-install-recommends qemu-user
         return
     fi
     if ! grep -qrs "$backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
@@ -178,10 +182,9 @@ install_new_qemu() {
             "Types: deb" "URIs: $(debian_mirror)" "Suites: $backports" "Components: main" \
             "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
             "${as_root[@]}" tee "$backports_file" >/dev/null
-        "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+        apt_get update -q
     fi
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends -t "$backports" qemu-user >&2
+    apt_get install -y -q --no-install-recommends -t "$backports" qemu-user
 }
 
 # Where the kernel runs no 32-bit code, the emulator registered for it;
@@ -251,6 +254,5 @@ for architecture in i386 arm64; do
     *:$architecture" "*) "${as_root[@]}" dpkg --add-architecture "$architecture" ;;
     esac
 done
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

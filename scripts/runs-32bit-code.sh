@@ -67,17 +67,17 @@ if "$folder/kernel" 2>/dev/null; then
     echo "natively"
     exit 0
 fi
+handler=$(i386_handlers | head -1)
 if "$folder/any" 2>/dev/null; then
-    handlers=$(i386_handlers)
-    echo "emulated by ${handlers:-an emulator registered with binfmt_misc}" | head -1
+    echo "emulated by ${handler:-an emulator registered with binfmt_misc}"
     exit 0
 fi
 if [ ! -e /proc/sys/fs/binfmt_misc/status ]; then
     why="the kernel refuses them, and binfmt_misc, through which an emulator could run them, is not mounted"
-elif [ -z "$(i386_handlers)" ]; then
+elif [ -z "$handler" ]; then
     why="the kernel refuses them, and no emulator is registered for them with binfmt_misc"
 else
-    why="the kernel refuses them, and the emulator registered for them ($(i386_handlers | head -1)) does not run them either"
+    why="the kernel refuses them, and the emulator registered for them ($handler) does not run them either"
 fi
 echo "not at all: $why (scripts/i386-emulation.sh register, as root, registers one)"
 exit 126
