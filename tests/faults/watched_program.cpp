@@ -14,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <ftw.h>
 #include <sstream>
 
 namespace {
@@ -210,24 +209,6 @@ void UseAsTestDisplay(const PrivateServer& server)
 {
     setenv("DISPLAY", DisplayName(server).c_str(), 1);
     setenv("DEMOS_TEST_MODE_SWITCH", server.modeSwitch ? "1" : "0", 1);
-}
-
-std::string MakeTempDirectory()
-{
-    char pattern[] = "/tmp/demos-faults-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "";
-}
-
-void RemoveTree(const std::string& path)
-{
-    if (path.compare(0, 18, "/tmp/demos-faults-") != 0) {
-        return;
-    }
-    nftw(
-        path.c_str(),
-        [](const char* name, const struct stat*, int, FTW*) { return std::remove(name); }, 16,
-        FTW_DEPTH | FTW_PHYS);
 }
 
 PrivateServer WithoutGlxSuite::server;

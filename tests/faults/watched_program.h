@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "demo_programs.h"
+#include "temp_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,6 @@ std::string DisplayName(const PrivateServer& server);
 // of the programs it starts: DISPLAY and DEMOS_TEST_MODE_SWITCH. A suite
 // calls it before the helpers' first use, which opens the connection.
 void UseAsTestDisplay(const PrivateServer& server);
-
-// A fresh empty directory under /tmp, and its removal with all it holds.
-std::string MakeTempDirectory();
-void RemoveTree(const std::string& path);
 
 // A suite whose tests, one per program, run on an Xorg (or, failing that,
 // Xvfb) of the suite's own without GLX, made the tests' display before the

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
-#include <dirent.h>
+#include "temp_directory.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,18 +23,9 @@ void RemoveOutputFolder()
 {
     // A forked copy of the process (a death test's) that ends through
     // exit() runs this too; the folder is still its parent's.
-    if (getpid() != outputFolderOwner) {
-        return;
+    if (getpid() == outputFolderOwner) {
+        RemoveTree(outputFolder);
     }
-    if (DIR* folder = opendir(outputFolder.c_str())) {
-        while (dirent* entry = readdir(folder)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                unlink((outputFolder + "/" + entry->d_name).c_str());
-            }
-        }
-        closedir(folder);
-    }
-    rmdir(outputFolder.c_str());
 }
 
 // The children's output files live in one folder of this process's, which
@@ -41,13 +33,12 @@ void RemoveOutputFolder()
 const std::string& OutputFolder()
 {
     if (outputFolder.empty()) {
-        char name[] = "/tmp/demos-e2e-XXXXXX";
-        if (mkdtemp(name)) {
-            outputFolder = name;
+        outputFolder = MakeTempDirectory();
+        if (outputFolder.empty()) {
+            outputFolder = "/tmp";
+        } else {
             outputFolderOwner = getpid();
             std::atexit(RemoveOutputFolder);
-        } else {
-            outputFolder = "/tmp";
         }
     }
     return outputFolder;
