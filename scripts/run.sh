@@ -18,6 +18,8 @@ build=${DEMOS_RELEASE_BUILD_DIR:-$root/build/release}
 seconds=${DEMOS_RUN_SECONDS:-4}
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/program-facts.sh
+. "$root/scripts/lib/program-facts.sh"
 
 program=${1:-}
 case "$program" in
@@ -47,8 +49,8 @@ fi
 
 # --- No display: a private one, driven as a person would drive it ---
 
-window_title="Brannok"
-notice_caption="Brannok SoftWare and Ylvento V1.1 Presend"
+window_title=$(program_fact window_title)
+notice_caption=$(program_fact notice_caption)
 log=$build/$program-run.log
 shot=$build/$program-screenshot.png
 pid=""

@@ -16,8 +16,7 @@
 
 namespace {
 
-const char kWindowTitle[] = "Brannok";
-const ScreenSize kDesktop = {1280, 1024};
+const ScreenSize kDesktop = kDesktopMode;
 
 const int kModeChangeMs = 5000;
 

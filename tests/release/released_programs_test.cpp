@@ -28,7 +28,6 @@
 
 namespace {
 
-const char kWindowTitle[] = "Brannok";
 // Wine's first start in a prefix takes seconds; these only bound a hang.
 const int kStartMs = 60000;
 const int kChangeMs = 15000;

@@ -29,9 +29,9 @@ void OnChar(int code)
 void RunStartupStep()
 {
     ++scene.startupStepRuns;
-    scene.windowExistedAtStartupStep = FindWindowNamed("Brannok") != 0;
+    scene.windowExistedAtStartupStep = FindWindowNamed(kWindowTitle) != 0;
     WNDCLASSA probe = {};
     probe.lpfnWndProc = DefWindowProcA;
-    probe.lpszClassName = "Skeleton";
+    probe.lpszClassName = kWindowClass;
     scene.classRegisteredAtStartupStep = RegisterClassA(&probe) == 0;
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-const ScreenSize kDesktop = {1280, 1024};
-const ScreenSize kSwitched = {800, 600};
+const ScreenSize kDesktop = kDesktopMode;
+const ScreenSize kSwitched = kProgramMode;
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -180,7 +180,7 @@ TEST_F(ShellTest, FailedClassRegistrationEndsWithZeroBeforeAnythingElse)
 {
     WNDCLASSA taken = {};
     taken.lpfnWndProc = DefWindowProcA;
-    taken.lpszClassName = "Skeleton";
+    taken.lpszClassName = kWindowClass;
     ASSERT_NE(RegisterClassA(&taken), 0);
 
     EXPECT_EQ(RunProgram(), 0);

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <ctime>
 
-const char kNoticeCaption[] = "Brannok SoftWare and Ylvento V1.1 Presend";
-
 bool ModeSwitchAvailable()
 {
     const char* value = std::getenv("DEMOS_TEST_MODE_SWITCH");

@@ -2,6 +2,8 @@
 // screen mode, the windows on it, and key presses and close requests.
 #pragma once
 
+#include "program_facts.h" // kNoticeCaption, the modes
+
 // Xlib's own header defines macros (None, Bool, Status) that clash with
 // other headers, so only the two types used here are declared.
 typedef struct _XDisplay Display;
@@ -21,6 +23,10 @@ struct ScreenSize {
     int width;
     int height;
 };
+
+// The mode a program switches to, and the test display's own.
+constexpr ScreenSize kProgramMode = {kProgramModeWidth, kProgramModeHeight};
+constexpr ScreenSize kDesktopMode = {kDesktopModeWidth, kDesktopModeHeight};
 
 // A connection of the test's own to $DISPLAY, opened on first use.
 Display* TestDisplay();
@@ -92,9 +98,6 @@ Window OpenOtherWindow();
 // window goes away, as a person would press again when the first press came
 // before the window was ready; returns whether it went away.
 bool PressUntilGone(Window window, unsigned long keysym);
-
-// The caption of quorvane's start-up notice.
-extern const char kNoticeCaption[];
 
 // Waits up to timeoutMs for quorvane's notice and presses Return in it until
 // it goes; returns whether it went away. The one way past the notice for

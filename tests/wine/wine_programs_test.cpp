@@ -30,11 +30,8 @@
 
 namespace {
 
-const char kWindowTitle[] = "Brannok";
-const char kWindowClass[] = "Skeleton";
 const char kBoxClass[] = "#32770"; // the system's dialog class, which message boxes use
-const ScreenSize kDesktop = {1280, 1024};
-const ScreenSize kProgramMode = {800, 600};
+const ScreenSize kDesktop = kDesktopMode;
 // Wine's first start in a prefix takes seconds; these only bound a hang.
 const int kStartMs = 60000;
 const int kChangeMs = 15000;
