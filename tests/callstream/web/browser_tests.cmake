@@ -1,8 +1,7 @@
 # The call-stream check of the browser build, included by the Linux test
 # build (tests/callstream/CMakeLists.txt). The recording pages are built
-# here with emscripten, in a build folder of their own (configured once,
-# brought up to date on every build), from the browser build as it is,
-# with browser_build_hook.cmake adding them.
+# here with emscripten (demos_add_web_build), from the browser build as it
+# is, with recording_pages.cmake adding them.
 set(callstream_web_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # The browser's recorder on its own, natively: every call to our subset
@@ -16,23 +15,13 @@ target_include_directories(call_observer_test PRIVATE
 target_link_libraries(call_observer_test PRIVATE gl11_core GTest::gtest_main)
 demos_discover_tests(call_observer_test TIMEOUT 30 DISPLAY none)
 
-find_program(CALLSTREAM_EMCMAKE emcmake)
 find_program(CALLSTREAM_CHROMIUM NAMES chromium chromium-browser)
-if(CALLSTREAM_EMCMAKE AND CALLSTREAM_CHROMIUM)
+if(DEMOS_EMCMAKE AND CALLSTREAM_CHROMIUM)
   set(callstream_web_build ${CMAKE_BINARY_DIR}/web-callstream)
-  add_custom_command(OUTPUT ${callstream_web_build}/CMakeCache.txt
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-      ${CALLSTREAM_EMCMAKE} ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${callstream_web_build}
-      -DCMAKE_BUILD_TYPE=Release
-      -DCMAKE_PROJECT_demos_INCLUDE=${callstream_web_dir}/browser_build_hook.cmake
-    COMMENT "Configuring the browser build of the recording pages"
-    VERBATIM)
-  add_custom_target(callstream_recording_pages ALL
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-      ${CMAKE_COMMAND} --build ${callstream_web_build} --target ylvento_recording quorvane_recording
-    DEPENDS ${callstream_web_build}/CMakeCache.txt
-    COMMENT "Building the recording pages with emscripten"
-    VERBATIM)
+  demos_add_web_build(callstream_recording_pages FOLDER web-callstream
+    TARGETS ylvento_recording quorvane_recording
+    ADDING ${callstream_web_dir}/recording_pages.cmake WHAT "the recording pages"
+    OPTIONS -DDEMOS_GL11_CALL_TRACE=ON)
 
   set(browser_arguments
     --chromium=${CALLSTREAM_CHROMIUM} --recording-pages=${callstream_web_build}/web)

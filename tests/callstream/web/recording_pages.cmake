@@ -1,4 +1,5 @@
-# The recording pages, in the browser build only (browser_build_hook.cmake):
+# The recording pages, in the browser build only (added there by
+# demos_add_web_build, tests/support/web_build.cmake):
 # each program linked as its shipped page links it, plus the call recorder,
 # as <program>_recording, a page of its own beside the shipped ones
 # (web/<program>_recording/).
