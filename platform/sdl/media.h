@@ -39,6 +39,7 @@ bool PlayOnMediaOutput(const DecodedSound& sound);
 void ShutDownMediaOutput();
 
 // --- The command (media_command.cpp) ---
-// Closes the audio device and forgets the known file and the sound last
-// played, so the next command is handled as the first of a run.
-void ResetMediaCommand();
+// Stops the sound, closes the audio device and frees the known file and the
+// sound last played, so that a next command is handled as the first of a
+// run: the layer's stop (StopPlatform) ends its sound this way.
+void ShutDownMedia();

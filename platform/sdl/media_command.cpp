@@ -101,7 +101,7 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
     return result;
 }
 
-void ResetMediaCommand()
+void ShutDownMedia()
 {
     ShutDownMediaOutput();
     ForgetKnownFile();

@@ -2,6 +2,7 @@
 // that make SDL behave like the Windows services the programs expect, and
 // the signal handlers that live exactly as long.
 #include "platform.h"
+#include "media.h"
 
 bool StartPlatform()
 {
@@ -30,6 +31,7 @@ void StopPlatform()
     if (!PlatformRunning()) {
         return;
     }
+    ShutDownMedia();
     ResetPlatformState();
     SDL_Quit();
     // Only now: a crash inside SDL's shutdown still gives the screen back.

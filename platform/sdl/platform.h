@@ -109,8 +109,8 @@ void SetModalBoxShowing(bool showing);
 // (with SDL's reason in the error text) when there is no display server to
 // talk to.
 bool StartPlatform();
-// Returns the screen to the user's mode, shuts SDL down and gives the
-// signal handlers back.
+// Ends the sound, returns the screen to the user's mode, shuts SDL down and
+// gives the signal handlers back.
 void StopPlatform();
 // Restores the display, deletes every context, window and class and empties
 // the queue; the layer is then as freshly started.

@@ -81,5 +81,5 @@ void SeamResetPlatform()
 
 void SeamResetMedia()
 {
-    ResetMediaCommand();
+    ShutDownMedia();
 }
