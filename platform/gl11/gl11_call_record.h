@@ -39,5 +39,6 @@ struct Gl11Call {
 };
 
 // Called with every call made to the subset, before it takes effect; null
-// stops the recording.
+// stops the recording. Only in a subset built with the call record
+// (DEMOS_GL11_CALL_TRACE, platform/gl11/CMakeLists.txt).
 void SetGl11CallObserver(void (*observer)(const Gl11Call& call));

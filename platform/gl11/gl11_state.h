@@ -7,13 +7,31 @@
 
 #include <GL/gl.h>
 
-// The call record (call_trace.cpp): hands the call to the observer, if one
-// is set.
+// The call record (call_trace.cpp), in builds made with GL11_CALL_TRACE
+// (the tests' and the recording pages'): hands the call to the observer, if
+// one is set. Without it (the shipped pages) there is no record, and the
+// entry points' records compile to nothing.
+#ifdef GL11_CALL_TRACE
 void NoteGl11Call(const Gl11Call& call);
 // Whether an observer is set: the per-vertex calls build their record only
 // then.
 bool RecordingGl11Calls();
-Gl11Call MakeGl11Call(Gl11Op op, unsigned target = 0, unsigned pname = 0);
+#else
+inline void NoteGl11Call(const Gl11Call&) {}
+inline bool RecordingGl11Calls()
+{
+    return false;
+}
+#endif
+
+inline Gl11Call MakeGl11Call(Gl11Op op, unsigned target = 0, unsigned pname = 0)
+{
+    Gl11Call call = {};
+    call.op = op;
+    call.target = target;
+    call.pname = pname;
+    return call;
+}
 
 // Matrices (matrices.cpp), column-major as OpenGL keeps them, and the
 // vector arithmetic the lighting shares with them.
