@@ -12,6 +12,7 @@
 //       is emulated and a frame of large triangles would take minutes. The
 //       program never reads back what it drew, so its calls are the same.
 #include "call_record.h"
+#include "preload_start.h"
 #include "sdl_input.h"
 
 #include <dlfcn.h>
@@ -20,13 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#define RECORDER_CALL
+#include "recorded_calls.inc"
 
-typedef unsigned int GLenum;
-typedef unsigned int GLbitfield;
-typedef int GLint;
-typedef float GLfloat;
-typedef double GLdouble;
+namespace {
 
 int insideGlu = 0;
 bool onePixel = false;
@@ -40,6 +38,29 @@ Function Next(const char* name)
         std::abort();
     }
     return function;
+}
+
+// OpenGL and GLU are both in the process, past this preload.
+template <typename Function>
+Function RealGl(const char* name)
+{
+    return Next<Function>(name);
+}
+
+template <typename Function>
+Function RealGlu(const char* name)
+{
+    return Next<Function>(name);
+}
+
+void EnterGlu()
+{
+    ++insideGlu;
+}
+
+void LeaveGlu()
+{
+    --insideGlu;
 }
 
 void ScissorToOnePixel()
@@ -65,7 +86,7 @@ bool Recorded()
 
 __attribute__((constructor)) void Start()
 {
-    if (!dlsym(RTLD_DEFAULT, "SDL_GL_SwapWindow")) {
+    if (!InTheProgram()) {
         return; // not the program (a launcher on the way to it)
     }
     const char* scissor = std::getenv("DEMOS_CALLS_ONE_PIXEL");
@@ -80,180 +101,7 @@ __attribute__((constructor)) void Start()
 
 } // namespace
 
-extern "C" {
-
-void glMatrixMode(GLenum mode)
-{
-    static auto real = Next<void (*)(GLenum)>("glMatrixMode");
-    if (Recorded()) {
-        RecordMatrixMode(mode);
-    }
-    real(mode);
-}
-
-void glLoadIdentity()
-{
-    static auto real = Next<void (*)()>("glLoadIdentity");
-    if (Recorded()) {
-        RecordLoadIdentity();
-    }
-    real();
-}
-
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-             GLdouble zFar)
-{
-    static auto real =
-        Next<void (*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>("glOrtho");
-    if (Recorded()) {
-        RecordOrtho(left, right, bottom, top, zNear, zFar);
-    }
-    real(left, right, bottom, top, zNear, zFar);
-}
-
-void glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
-{
-    static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>("glRotated");
-    if (Recorded()) {
-        RecordRotated(angle, x, y, z);
-    }
-    real(angle, x, y, z);
-}
-
-void glClear(GLbitfield mask)
-{
-    static auto real = Next<void (*)(GLbitfield)>("glClear");
-    if (Recorded()) {
-        RecordClear(mask);
-    }
-    real(mask);
-}
-
-void glEnable(GLenum cap)
-{
-    static auto real = Next<void (*)(GLenum)>("glEnable");
-    if (Recorded()) {
-        RecordEnable(cap);
-    }
-    real(cap);
-}
-
-void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
-{
-    static auto real = Next<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
-    if (Recorded()) {
-        RecordLightfv(light, pname, params);
-    }
-    real(light, pname, params);
-}
-
-void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
-{
-    static auto real = Next<void (*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv");
-    if (Recorded()) {
-        RecordMaterialfv(face, pname, params);
-    }
-    real(face, pname, params);
-}
-
-void glMaterialf(GLenum face, GLenum pname, GLfloat param)
-{
-    static auto real = Next<void (*)(GLenum, GLenum, GLfloat)>("glMaterialf");
-    if (Recorded()) {
-        RecordMaterialf(face, pname, param);
-    }
-    real(face, pname, param);
-}
-
-void glLightModeli(GLenum pname, GLint param)
-{
-    static auto real = Next<void (*)(GLenum, GLint)>("glLightModeli");
-    if (Recorded()) {
-        RecordLightModeli(pname, param);
-    }
-    real(pname, param);
-}
-
-void glLightModelfv(GLenum pname, const GLfloat* params)
-{
-    static auto real = Next<void (*)(GLenum, const GLfloat*)>("glLightModelfv");
-    if (Recorded()) {
-        RecordLightModelfv(pname, params);
-    }
-    real(pname, params);
-}
-
-void glPointSize(GLfloat size)
-{
-    static auto real = Next<void (*)(GLfloat)>("glPointSize");
-    if (Recorded()) {
-        RecordPointSize(size);
-    }
-    real(size);
-}
-
-void glBegin(GLenum mode)
-{
-    static auto real = Next<void (*)(GLenum)>("glBegin");
-    if (Recorded()) {
-        RecordBegin(mode);
-    }
-    real(mode);
-}
-
-void glEnd()
-{
-    static auto real = Next<void (*)()>("glEnd");
-    if (Recorded()) {
-        RecordEnd();
-    }
-    real();
-}
-
-void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
-{
-    static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
-    if (Recorded()) {
-        red = RedToRecord(red);
-        RecordColor3d(red, green, blue);
-    }
-    real(red, green, blue);
-}
-
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
-{
-    static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    if (Recorded()) {
-        RecordVertex3d(x, y, z);
-    }
-    real(x, y, z);
-}
-
-void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
-{
-    static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective");
-    if (Recorded()) {
-        RecordPerspective(fovy, aspect, zNear, zFar);
-    }
-    ++insideGlu;
-    real(fovy, aspect, zNear, zFar);
-    --insideGlu;
-}
-
-void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-               GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ)
-{
-    static auto real = Next<void (*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
-                                     GLdouble, GLdouble, GLdouble)>("gluLookAt");
-    if (Recorded()) {
-        RecordLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-    }
-    ++insideGlu;
-    real(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-    --insideGlu;
-}
-
-void SDL_GL_SwapWindow(SDL_Window* window)
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
 {
     static auto real = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
     real(window);
@@ -266,5 +114,3 @@ void SDL_GL_SwapWindow(SDL_Window* window)
         PressEscape(window);
     }
 }
-
-} // extern "C"

@@ -33,21 +33,16 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#define RECORDER_CALL WINAPI
+#include "recorded_calls.inc"
 
-typedef unsigned int GLenum;
-typedef unsigned int GLbitfield;
-typedef int GLint;
-typedef float GLfloat;
-typedef double GLdouble;
+namespace {
 
 typedef BOOL(WINAPI* SwapBuffersFunction)(HDC);
 
 SwapBuffersFunction realSwapBuffers = nullptr;
 bool onePixel = false;
 
-// The system library's entry point of that name; the process cannot go on
-// without it.
 template <typename Function>
 Function Real(const char* library, const char* name)
 {
@@ -73,6 +68,15 @@ Function RealGlu(const char* name)
     return Real<Function>("glu32.dll", name);
 }
 
+// GLU's own calls into OpenGL go to the system's opengl32, past this DLL.
+void EnterGlu()
+{
+}
+
+void LeaveGlu()
+{
+}
+
 void ScissorToOnePixel()
 {
     constexpr GLenum kGlScissorTest = 0x0C11;
@@ -81,8 +85,6 @@ void ScissorToOnePixel()
     onePixel = false;
 }
 
-// Whether the program's call is recorded; the first one also sets the
-// scissor when drawing goes into one pixel.
 bool Recorded()
 {
     if (!RecordingCalls()) {
@@ -205,175 +207,6 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
         return FALSE;
     }
     return TRUE;
-}
-
-void WINAPI glMatrixMode(GLenum mode)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum)>("glMatrixMode");
-    if (Recorded()) {
-        RecordMatrixMode(mode);
-    }
-    real(mode);
-}
-
-void WINAPI glLoadIdentity()
-{
-    static auto real = RealGl<void(WINAPI*)()>("glLoadIdentity");
-    if (Recorded()) {
-        RecordLoadIdentity();
-    }
-    real();
-}
-
-void WINAPI glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-                    GLdouble zFar)
-{
-    static auto real =
-        RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble)>(
-            "glOrtho");
-    if (Recorded()) {
-        RecordOrtho(left, right, bottom, top, zNear, zFar);
-    }
-    real(left, right, bottom, top, zNear, zFar);
-}
-
-void WINAPI glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
-{
-    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("glRotated");
-    if (Recorded()) {
-        RecordRotated(angle, x, y, z);
-    }
-    real(angle, x, y, z);
-}
-
-void WINAPI glClear(GLbitfield mask)
-{
-    static auto real = RealGl<void(WINAPI*)(GLbitfield)>("glClear");
-    if (Recorded()) {
-        RecordClear(mask);
-    }
-    real(mask);
-}
-
-void WINAPI glEnable(GLenum cap)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum)>("glEnable");
-    if (Recorded()) {
-        RecordEnable(cap);
-    }
-    real(cap);
-}
-
-void WINAPI glLightfv(GLenum light, GLenum pname, const GLfloat* params)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
-    if (Recorded()) {
-        RecordLightfv(light, pname, params);
-    }
-    real(light, pname, params);
-}
-
-void WINAPI glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, const GLfloat*)>("glMaterialfv");
-    if (Recorded()) {
-        RecordMaterialfv(face, pname, params);
-    }
-    real(face, pname, params);
-}
-
-void WINAPI glMaterialf(GLenum face, GLenum pname, GLfloat param)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum, GLenum, GLfloat)>("glMaterialf");
-    if (Recorded()) {
-        RecordMaterialf(face, pname, param);
-    }
-    real(face, pname, param);
-}
-
-void WINAPI glLightModeli(GLenum pname, GLint param)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum, GLint)>("glLightModeli");
-    if (Recorded()) {
-        RecordLightModeli(pname, param);
-    }
-    real(pname, param);
-}
-
-void WINAPI glLightModelfv(GLenum pname, const GLfloat* params)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum, const GLfloat*)>("glLightModelfv");
-    if (Recorded()) {
-        RecordLightModelfv(pname, params);
-    }
-    real(pname, params);
-}
-
-void WINAPI glPointSize(GLfloat size)
-{
-    static auto real = RealGl<void(WINAPI*)(GLfloat)>("glPointSize");
-    if (Recorded()) {
-        RecordPointSize(size);
-    }
-    real(size);
-}
-
-void WINAPI glBegin(GLenum mode)
-{
-    static auto real = RealGl<void(WINAPI*)(GLenum)>("glBegin");
-    if (Recorded()) {
-        RecordBegin(mode);
-    }
-    real(mode);
-}
-
-void WINAPI glEnd()
-{
-    static auto real = RealGl<void(WINAPI*)()>("glEnd");
-    if (Recorded()) {
-        RecordEnd();
-    }
-    real();
-}
-
-void WINAPI glColor3d(GLdouble red, GLdouble green, GLdouble blue)
-{
-    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glColor3d");
-    if (Recorded()) {
-        red = RedToRecord(red);
-        RecordColor3d(red, green, blue);
-    }
-    real(red, green, blue);
-}
-
-void WINAPI glVertex3d(GLdouble x, GLdouble y, GLdouble z)
-{
-    static auto real = RealGl<void(WINAPI*)(GLdouble, GLdouble, GLdouble)>("glVertex3d");
-    if (Recorded()) {
-        RecordVertex3d(x, y, z);
-    }
-    real(x, y, z);
-}
-
-void WINAPI gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
-{
-    static auto real =
-        RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble)>("gluPerspective");
-    if (Recorded()) {
-        RecordPerspective(fovy, aspect, zNear, zFar);
-    }
-    real(fovy, aspect, zNear, zFar);
-}
-
-void WINAPI gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX,
-                      GLdouble centerY, GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ)
-{
-    static auto real = RealGlu<void(WINAPI*)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble,
-                                             GLdouble, GLdouble, GLdouble, GLdouble)>("gluLookAt");
-    if (Recorded()) {
-        RecordLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
-    }
-    real(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
 }
 
 } // extern "C"

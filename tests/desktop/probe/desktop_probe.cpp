@@ -18,7 +18,7 @@
 // It is where a desktop gives no other way to see a window's picture (a
 // Wayland client's buffers), and it shows the sizes as SDL sees them.
 #include "frame_readback.h"
-#include "program_symbols.h"
+#include "preload_start.h"
 
 #include <SDL.h>
 
@@ -40,15 +40,14 @@ unsigned long long frames = 0;
 
 __attribute__((constructor)) void ReadSettings()
 {
-    if (!FindInProgram<void*>("SDL_GL_SwapWindow")) {
+    if (!InTheProgram()) {
         return; // not the program (a launcher or a helper on the way to it)
     }
-    const char* path = std::getenv("DEMOS_PROBE_FILE");
+    // A message box helper the program starts is not the program.
+    const char* path = TakeSetting("DEMOS_PROBE_FILE");
     if (path && std::strlen(path) + sizeof(".partial") <= sizeof(probePath)) {
         std::strcpy(probePath, path);
     }
-    // A message box helper the program starts is not the program.
-    unsetenv("DEMOS_PROBE_FILE");
 }
 
 // The lit share of the back buffer within the viewport; -1 when it cannot
@@ -82,22 +81,16 @@ void WriteProbe(SDL_Window* window)
     Uint32 flags = SDL_GetWindowFlags(window);
     const char* driver = SDL_GetCurrentVideoDriver();
 
-    char partial[sizeof(probePath) + sizeof(".partial")];
-    std::snprintf(partial, sizeof(partial), "%s.partial", probePath);
-    FILE* file = std::fopen(partial, "w");
-    if (!file) {
-        return;
-    }
-    std::fprintf(file,
-                 "frames %llu\nlit %.6f\nviewport %d %d\nwindow %d %d\ndrawable %d %d\n"
-                 "display %d %d\nfullscreen %d\nfocus %d\ndriver %s\n",
-                 frames, lit, viewport[2], viewport[3], windowWidth, windowHeight, drawableWidth,
-                 drawableHeight, display.w, display.h, (flags & SDL_WINDOW_FULLSCREEN) ? 1 : 0,
-                 (flags & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0, driver ? driver : "none");
-    bool written = std::fclose(file) == 0;
-    if (!written || std::rename(partial, probePath) != 0) {
-        std::remove(partial);
-    }
+    WriteWhole(probePath, nullptr, [&](std::FILE* file) {
+        std::fprintf(file,
+                     "frames %llu\nlit %.6f\nviewport %d %d\nwindow %d %d\ndrawable %d %d\n"
+                     "display %d %d\nfullscreen %d\nfocus %d\ndriver %s\n",
+                     frames, lit, viewport[2], viewport[3], windowWidth, windowHeight,
+                     drawableWidth, drawableHeight, display.w, display.h,
+                     (flags & SDL_WINDOW_FULLSCREEN) ? 1 : 0,
+                     (flags & SDL_WINDOW_INPUT_FOCUS) ? 1 : 0, driver ? driver : "none");
+        return true;
+    });
 }
 
 } // namespace

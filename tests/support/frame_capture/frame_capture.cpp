@@ -16,7 +16,8 @@
 // way out (and gives the display its mode back). Failures are reported on
 // standard error and leave no picture behind.
 #include "frame_readback.h"
-#include "program_symbols.h"
+#include "key_steps.h"
+#include "preload_start.h"
 #include "sdl_input.h"
 
 #include <SDL.h>
@@ -47,40 +48,16 @@ char capturePath[4096];
 KeyStep keySteps[kMaxKeySteps];
 int keyStepCount = 0;
 
-// "1:qq,5:w" into its steps; false on anything else.
-bool ParseKeySteps(const char* text)
-{
-    while (*text) {
-        char* end = nullptr;
-        unsigned long long frame = std::strtoull(text, &end, 10);
-        if (end == text || *end != ':') {
-            return false;
-        }
-        text = end + 1;
-        std::size_t length = std::strcspn(text, ",");
-        if (keyStepCount == kMaxKeySteps || length > kMaxCharacters) {
-            return false;
-        }
-        KeyStep& step = keySteps[keyStepCount++];
-        step.frame = frame;
-        std::memcpy(step.characters, text, length);
-        step.characters[length] = '\0';
-        text += length;
-        if (*text == ',') {
-            ++text;
-        }
-    }
-    return true;
-}
-
 __attribute__((constructor)) void ReadSettings()
 {
-    if (!FindInProgram<void*>("SDL_GL_SwapWindow")) {
+    if (!InTheProgram()) {
         return; // not the program (a launcher on the way to it)
     }
-    const char* frame = std::getenv("DEMOS_CAPTURE_FRAME");
-    const char* path = std::getenv("DEMOS_CAPTURE_PPM");
-    const char* keys = std::getenv("DEMOS_CAPTURE_KEYS");
+    // The program's own children (a message box helper) inherit the
+    // environment: only the first process takes the settings.
+    const char* frame = TakeSetting("DEMOS_CAPTURE_FRAME");
+    const char* path = TakeSetting("DEMOS_CAPTURE_PPM");
+    const char* keys = TakeSetting("DEMOS_CAPTURE_KEYS");
     if (frame && path) {
         if (std::strlen(path) + sizeof(".partial") > sizeof(capturePath)) {
             std::fprintf(stderr, "frame_capture: the path %s is too long\n", path);
@@ -89,15 +66,10 @@ __attribute__((constructor)) void ReadSettings()
             std::strcpy(capturePath, path);
         }
     }
-    if (keys && !ParseKeySteps(keys)) {
+    if (keys && !ParseKeySteps(keys, KeyStepRule::kAnyStep, keySteps, keyStepCount)) {
         std::fprintf(stderr, "frame_capture: cannot read DEMOS_CAPTURE_KEYS=%s\n", keys);
         keyStepCount = 0;
     }
-    // The program's own children (a message box helper) inherit the
-    // environment: only the first process takes the settings.
-    unsetenv("DEMOS_CAPTURE_FRAME");
-    unsetenv("DEMOS_CAPTURE_PPM");
-    unsetenv("DEMOS_CAPTURE_KEYS");
 }
 
 bool SaveBackBuffer()
@@ -112,27 +84,16 @@ bool SaveBackBuffer()
     int width = viewport[2];
     int height = viewport[3];
 
-    char partial[sizeof(capturePath) + sizeof(".partial")];
-    std::snprintf(partial, sizeof(partial), "%s.partial", capturePath);
-    FILE* file = std::fopen(partial, "wb");
-    if (!file) {
-        std::fprintf(stderr, "frame_capture: cannot write %s\n", partial);
-        return false;
-    }
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
     // OpenGL's rows run bottom up.
-    bool written = true;
-    std::size_t stride = static_cast<std::size_t>(width) * 3;
-    for (int y = height - 1; y >= 0 && written; --y) {
-        written = std::fwrite(rows.data() + y * stride, 1, stride, file) == stride;
-    }
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(partial, capturePath) != 0) {
-        std::fprintf(stderr, "frame_capture: cannot write %s\n", capturePath);
-        std::remove(partial);
-        return false;
-    }
-    return true;
+    return WriteWhole(capturePath, "frame_capture", [&](std::FILE* file) {
+        std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+        bool written = true;
+        std::size_t stride = static_cast<std::size_t>(width) * 3;
+        for (int y = height - 1; y >= 0 && written; --y) {
+            written = std::fwrite(rows.data() + y * stride, 1, stride, file) == stride;
+        }
+        return written;
+    });
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 // Every moment is CLOCK_REALTIME in nanoseconds, so a shell's `date +%s%N`
 // can be compared with it. With the per-frame times, a benchmark can measure
 // two programs over the very same frames, whatever their rates.
+#include "preload_start.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -145,38 +147,30 @@ void* MapFile(const char* path, std::size_t bytes)
 
 void OpenFrameTimes()
 {
-    const char* path = std::getenv("DEMOS_FRAME_TIMES");
+    const char* path = TakeSetting("DEMOS_FRAME_TIMES");
     if (!path || !*path) {
         return;
     }
-    unsetenv("DEMOS_FRAME_TIMES");
     frameTimes = static_cast<FrameTime*>(MapFile(path, kTimedFrames * sizeof(FrameTime)));
 }
 
-// Only a process with SDL loaded is watched. Others started with the
-// preload on the way to the program (valgrind's launcher script and
-// launcher) must leave the variables, which each watched process takes for
-// itself, to the program they run.
-bool UsesSdl()
-{
-    return dlsym(RTLD_NEXT, "SDL_GL_SwapWindow") != nullptr;
-}
-
+// Only the program is watched: the processes started with the preload on
+// the way to it (valgrind's launcher script and launcher) leave the
+// settings to it.
 __attribute__((constructor)) void OpenRecord()
 {
-    if (!UsesSdl()) {
+    if (!InTheProgram()) {
         return;
     }
     OpenFrameTimes();
     const char* launch = std::getenv("DEMOS_FRAME_T0");
     startNs = launch ? std::strtoull(launch, nullptr, 10) : KernelStartNs();
-    const char* path = std::getenv("DEMOS_FRAME_STATS");
+    // The program's own children (a message box helper) inherit the
+    // environment: only the first process writes the record.
+    const char* path = TakeSetting("DEMOS_FRAME_STATS");
     if (!path || !*path) {
         return;
     }
-    // The program's own children (a message box helper) inherit the
-    // environment: only the first process writes the record.
-    unsetenv("DEMOS_FRAME_STATS");
     int file = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (file < 0) {
         return;
