@@ -1,10 +1,6 @@
 // The page around one program: it loads <program>.js, feeds the program its
 // input, shows its message boxes, asks for full screen, fetches and plays
-// its sounds, paces its frames by the browser's animation frames, and keeps
-// window.demoPage up to date for whoever watches the page.
-//
-// The query string ?frames=N holds the program after its N-th frame: no
-// frame follows, the canvas keeps that one, and input is no longer taken.
+// its sounds, and paces its frames by the browser's animation frames.
 (function() {
   'use strict';
 
@@ -14,26 +10,6 @@
   var statusLine = document.getElementById('status');
   var box = document.getElementById('message-box');
 
-  var demoPage = {
-    frames: 0,
-    exitCode: null,
-    fullscreen: false,
-    // Whether Escape reaches the program in full screen (the browser lets
-    // the page keep it); when false, the browser takes the first Escape
-    // there to leave full screen.
-    keepsEscape: false,
-    sound: { requests: [], playing: false, lastResult: null },
-  };
-  window.demoPage = demoPage;
-
-  // --- Holding at a frame ---
-  var holdAt = null;
-  var framesParameter = new URLSearchParams(location.search).get('frames');
-  if (framesParameter !== null && /^[0-9]+$/.test(framesParameter) &&
-      Number(framesParameter) >= 1) {
-    holdAt = Number(framesParameter);
-  }
-  var held = false;
   var ended = false;
 
   function setStatus(text) {
@@ -50,7 +26,7 @@
   var inputWaiter = null;
 
   function takingInput() {
-    return !held && !ended && !box.open;
+    return !ended && !box.open;
   }
 
   function queueInput(kind, a, b) {
@@ -132,6 +108,9 @@
   // screen.
   var fullScreenWanted = false;
   var userLeftFullScreen = false;
+  // Whether Escape reaches the program in full screen (the browser lets the
+  // page keep it); when false, the browser takes the first Escape there to
+  // leave full screen.
   var escapeLocked = false;
 
   function tryFullScreen() {
@@ -158,7 +137,6 @@
 
   function setEscapeLocked(locked) {
     escapeLocked = locked;
-    demoPage.keepsEscape = locked;
   }
 
   // Where the browser lets a page keep Escape in full screen, the program
@@ -175,11 +153,11 @@
   }
 
   document.addEventListener('fullscreenchange', function() {
-    demoPage.fullscreen = document.fullscreenElement === screen;
-    if (demoPage.fullscreen && !fullScreenWanted) {
+    var fullscreen = document.fullscreenElement === screen;
+    if (fullscreen && !fullScreenWanted) {
       // Granted after the program stopped wishing it (it ended meanwhile).
       leaveFullScreen();
-    } else if (demoPage.fullscreen) {
+    } else if (fullscreen) {
       lockEscape();
     } else {
       setEscapeLocked(false);
@@ -334,15 +312,9 @@
     source.connect(context.destination);
     source.onended = function() {
       playing.playing = false;
-      if (current === playing) {
-        demoPage.sound.playing = false;
-      }
     };
     source.start();
     playing.source = source;
-    if (current === playing) {
-      demoPage.sound.playing = true;
-    }
   }
 
   function decoded(record, buffer) {
@@ -369,7 +341,6 @@
       }
       answered(record.code);
     };
-    demoPage.sound.requests.push(address);
     fetch(address).then(function(response) {
       if (!response.ok) {
         answer(kSoundNotFound);
@@ -449,7 +420,6 @@
       current.source.stop();
     }
     current = null;
-    demoPage.sound.playing = false;
   }
 
   // --- Frames, boxes and the end ---
@@ -467,12 +437,6 @@
   }
 
   function presentFrame(wake) {
-    demoPage.frames += 1;
-    if (holdAt !== null && demoPage.frames >= holdAt) {
-      held = true;
-      setStatus(program + ' is held at frame ' + demoPage.frames);
-      return;
-    }
     frameWaker = wake;
     if (document.hidden) {
       setTimeout(startNextFrame, 0);
@@ -503,7 +467,6 @@
     leaveFullScreen();
     stopSound();
     pendingInput = [];
-    demoPage.exitCode = exitCode;
     setStatus(program + ' ended with exit code ' + exitCode);
   }
 
@@ -540,9 +503,9 @@
     loadSound: loadSound,
     soundPlaying: soundPlaying,
     startSound: startSound,
-    noteMediaResult: function(result) {
-      demoPage.sound.lastResult = result;
-    },
+    // Each play command's answer; the page shows none (the program acts on
+    // it), a page that watches the program may.
+    noteMediaResult: function() {},
     programEnded: programEnded,
   };
 

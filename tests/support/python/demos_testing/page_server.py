@@ -1,11 +1,21 @@
 """A folder served over HTTP on 127.0.0.1, on a free port, from a thread of
 the test itself. It keeps the paths asked for, for the tests that check
 which files a page fetched, and can hold back the answer for a file until
-the test lets it go (to act on a page before its program has started)."""
+the test lets it go (to act on a page before its program has started).
+Every page it serves has the tests' watcher (tests/support/web/page_watch.js)
+after its page.js."""
 
 import functools
 import http.server
+import os
 import threading
+
+# What the tests watch on a page (window.demoPage, ?frames=N), served after
+# each page's own page.js.
+PAGE_WATCH_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                               "..", "..", "web", "page_watch.js")
+with open(PAGE_WATCH_FILE, "rb") as _file:
+    PAGE_WATCH = _file.read()
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
@@ -28,7 +38,27 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         if gate and not gate.wait(120):
             self.send_error(503, "held back too long")
             return
+        if self.path.split("?")[0].endswith("/page.js"):
+            self._send_watched_page_script()
+            return
         super().do_GET()
+
+    def _send_watched_page_script(self):
+        """A page's page.js with the tests' watcher (page_watch.js) after
+        it, in the same script."""
+        path = self.translate_path(self.path)
+        try:
+            with open(path, "rb") as file:
+                body = file.read()
+        except OSError:
+            self.send_error(404, "no page.js here")
+            return
+        body += b"\n" + PAGE_WATCH
+        self.send_response(200)
+        self.send_header("Content-Type", "text/javascript")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         # Every load of a page gets its files afresh.
