@@ -3,7 +3,7 @@
 native programs, side by side in one run, and the pages' download size.
 
     scripts/build-web.sh                  # the pages, in build/web
-    bench/web/frame_rate.py [--seconds 5] [--rounds 3]
+    PYTHONPATH=tests/support/python bench/web/frame_rate.py [--seconds 5] [--rounds 3]
 
 The native programs are built optimised in build/bench-web (with the tests'
 support: the frame-watching and the key-typing preloads, the notice
@@ -32,18 +32,16 @@ that runs SwiftShader, the browser) for the page.
 import argparse
 import gzip
 import os
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(root, "tests", "web"))
+from demos_testing import chromium, native_program, program_facts
+from demos_testing.page_server import PageServer
 
-from browser import Browser  # noqa: E402
-from page_server import PageServer  # noqa: E402
+root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # Each case: its name, the program, the characters typed after frame 1.
 CASES = [
@@ -148,16 +146,16 @@ def wait_until(condition, timeout, what):
 def native_rate(build, program, keys, seconds):
     folder = tempfile.mkdtemp(prefix="demos-bench-web-")
     stats = os.path.join(folder, "stats")
-    environment = dict(os.environ, DEMOS_FRAME_STATS=stats, LD_PRELOAD=" ".join([
-        os.path.join(build, "tests/support/frame_stats/libframe_stats.so"),
-        os.path.join(build, "tests/web/frame_capture/libframe_capture.so")]))
+    settings = {"DEMOS_FRAME_STATS": stats}
     if keys:
-        environment["DEMOS_CAPTURE_KEYS"] = "1:" + keys
-    process = subprocess.Popen([os.path.join(build, program)], cwd=folder, env=environment,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        settings["DEMOS_CAPTURE_KEYS"] = "1:" + keys
+    environment = native_program.environment_with(settings, [
+        os.path.join(build, "tests/support/frame_stats/libframe_stats.so"),
+        os.path.join(build, "tests/support/frame_capture/libframe_capture.so")])
+    process = native_program.start([os.path.join(build, program)], folder, environment)
     try:
-        if program == "quorvane":
-            run([os.path.join(build, "tests/support/dismiss_notice"), "60"])
+        if program_facts.has_notice(program):
+            native_program.dismiss_notice(os.path.join(build, "tests/support/dismiss_notice"), 60)
         wait_until(lambda: stat_fields(stats).get("frames", 0) >= 3, 60, program + "'s frames")
         time.sleep(1)
         first, cpu_first = stat_fields(stats), cpu_seconds([process.pid])
@@ -166,12 +164,7 @@ def native_rate(build, program, keys, seconds):
                    "%d frames of %s" % (MIN_FRAMES, program))
         last, cpu_last = stat_fields(stats), cpu_seconds([process.pid])
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        native_program.stop(process)
         for name in os.listdir(folder):
             os.remove(os.path.join(folder, name))
         os.rmdir(folder)
@@ -184,7 +177,7 @@ def browser_rate(browser, server, program, keys, seconds):
     tab = browser.open(server.url("%s/index.html" % program))
     try:
         tab.wait_for("window.demoPage && true", 30)
-        if program == "quorvane":
+        if program_facts.has_notice(program):
             tab.wait_for("document.getElementById('message-box').open", 30)
             tab.click("#message-box button")
         tab.wait_for("demoPage.frames > 0", 60)
@@ -237,7 +230,7 @@ def main():
     web = {name: [] for name, _, _ in CASES}
     start_display()
     try:
-        with PageServer(options.web_dir) as server, Browser() as browser:
+        with PageServer(options.web_dir) as server, chromium.Browser() as browser:
             version = browser.send("Browser.getVersion")["product"]
             for round_number in range(options.rounds):
                 for name, program, keys in CASES:

@@ -26,7 +26,6 @@ import tempfile
 
 # No compiled copies of the modules left in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from record_text import (RecordError, first_different_call, first_different_frame,  # noqa: E402
                          read_record)

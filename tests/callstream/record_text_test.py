@@ -9,7 +9,6 @@ import unittest
 
 # No compiled copies of the modules left in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from record_text import (RecordError, describe_difference, first_different_call,  # noqa: E402
                          first_different_frame, read_record)

@@ -5,7 +5,7 @@ that ran the probe: the wineserver kills a process slow to go after it has
 ended for Windows, and the loader then ends by SIGKILL whatever the program
 returned. Needs no Wine: a shell stands in for the loader.
 
-  exit_code_test.py
+  wine_exit_code_test.py
 """
 
 import os
@@ -13,7 +13,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# No compiled copies of the modules left in the source tree.
+sys.dont_write_bytecode = True
 
 from record_text import RecordError  # noqa: E402
 from targets import native, wine  # noqa: E402

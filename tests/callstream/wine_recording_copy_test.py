@@ -4,7 +4,7 @@ without Wine: the copy is the program with only its imports of opengl32.dll
 and glu32.dll renamed to the recorder, and a copy that could not record
 every call is refused.
 
-  recording_copy_test.py <windows build> 64|32
+  wine_recording_copy_test.py <windows build> 64|32
 """
 
 import os
@@ -13,7 +13,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# No compiled copies of the modules left in the source tree.
+sys.dont_write_bytecode = True
 
 from record_text import RecordError  # noqa: E402
 from targets import wine  # noqa: E402

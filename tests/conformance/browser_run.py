@@ -8,8 +8,11 @@ With --boxes N the runner plays the user for the driven case: it clicks OK
 in each of the N message boxes the page shows, and expects no more.
 
     browser_run.py --page-dir=<folder of index.html, win32_conformance.js ...>
-        --media-files=<conformance_media_files> --web-helpers=<tests/web>
+        --media-files=<conformance_media_files> [--chromium=<chromium>]
         [--boxes=N] [case-name ...]
+
+Chromium is driven by demos_testing.chromium (tests/support/python on
+PYTHONPATH, as the tests' registrations set it).
 
 Exits 0 only when the program ended with exit code 0 having printed
 "conformance: N cases passed", and, with --boxes, after that many boxes;
@@ -26,6 +29,9 @@ import sys
 import tempfile
 import time
 
+from demos_testing import chromium
+from demos_testing.page_server import PageServer
+
 PAGE_FILES = ["index.html", "page.js", "page.css", "win32_conformance.js", "win32_conformance.wasm"]
 BOX_CAPTION = "Conformance box"
 COUNT_CLOSES = (
@@ -36,29 +42,22 @@ COUNT_CLOSES = (
 SUMMARY = re.compile(r"^conformance: [0-9]+ cases passed$", re.MULTILINE)
 
 
-def console_lines(browser, session):
+def console_lines(tab):
     """What the page wrote to its console so far, oldest first; errors and
     uncaught exceptions marked as such."""
-    lines = []
-    for event in browser.events("Runtime.consoleAPICalled", session):
-        text = " ".join(str(arg.get("value", arg.get("description", ""))) for arg in event.get("args", []))
-        lines.append(text if event.get("type") == "log" else "[console %s] %s" % (event.get("type"), text))
-    for event in browser.events("Runtime.exceptionThrown", session):
-        details = event.get("exceptionDetails", {})
-        lines.append("[exception] %s" % (details.get("exception", {}).get("description") or details.get("text")))
+    lines = [text if kind == "log" else "[console %s] %s" % (kind, text)
+             for kind, text in tab.console()]
+    lines.extend("[exception] %s" % text for text in tab.exceptions())
     return lines
 
 
 def run(arguments, folder):
-    from browser import Browser
-    from page_server import PageServer
-
     for name in PAGE_FILES:
         shutil.copy(os.path.join(arguments.page_dir, name), folder)
     subprocess.run([arguments.media_files, folder], check=True)
 
     query = "?cases=" + ",".join(arguments.cases) if arguments.cases else ""
-    with PageServer(folder) as server, Browser() as browser:
+    with PageServer(folder) as server, chromium.Browser(executable=arguments.chromium) as browser:
         # The page shows its next box as soon as the last one closes, in the
         # same dialog, so the boxes are told apart by its close events.
         tab = browser.open("about:blank")
@@ -88,7 +87,7 @@ def run(arguments, folder):
                              "box %d to close after its OK was clicked" % boxes)
                 continue
             time.sleep(0.1)
-        output = console_lines(browser, tab.session)
+        output = console_lines(tab)
 
     print("\n".join(output))
     print("browser run: page status \"%s\", %d box(es) shown" % (state and state["status"], boxes))
@@ -108,12 +107,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page-dir", required=True)
     parser.add_argument("--media-files", required=True)
-    parser.add_argument("--web-helpers", required=True)
+    parser.add_argument("--chromium", default=chromium.CHROMIUM)
     parser.add_argument("--boxes", type=int, default=0)
     parser.add_argument("--timeout", type=float, default=150)
     parser.add_argument("cases", nargs="*")
     arguments = parser.parse_args()
-    sys.path.insert(0, arguments.web_helpers)
     folder = tempfile.mkdtemp(prefix="conformance-page-")
     try:
         return run(arguments, folder)

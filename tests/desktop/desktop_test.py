@@ -25,12 +25,13 @@ import tempfile
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gnome_desktop import MONITOR, DesktopError, GnomeDesktop, missing_tools, wait_until  # noqa: E402
+from demos_testing import processes, program_facts
+from demos_testing.processes import wait_until
+from gnome_desktop import MONITOR, DesktopError, GnomeDesktop, missing_tools
 
-CAPTION = "Brannok SoftWare and Ylvento V1.1 Presend"
-TITLE = "Brannok"
-MODE = (800, 600)
+CAPTION = program_facts.NOTICE_CAPTION
+TITLE = program_facts.WINDOW_TITLE
+MODE = program_facts.PROGRAM_MODE
 # Generous bounds for a shared, sanitized, software-rendered machine; only
 # failures wait this long.
 START_SECONDS = 60
@@ -247,7 +248,7 @@ def end_program(desktop, run, arguments, ending):
         check(not named(desktop, TITLE), "the window outlived the program")
 
 
-CASES = [(program, ending) for program in ("ylvento", "quorvane")
+CASES = [(program, ending) for program in program_facts.PROGRAMS
          for ending in ("escape", "close")]
 
 
@@ -255,10 +256,10 @@ def run_case(desktop, arguments, program, ending):
     with tempfile.TemporaryDirectory(prefix="demos-desktop-") as folder:
         run = Run(desktop, arguments, program, folder)
         try:
-            if program == "quorvane":
+            if program_facts.has_notice(program):
                 check_notice(desktop, run, arguments)
             check_window(desktop, run, arguments)
-            if program == "ylvento":
+            if "q" in program_facts.PROGRAMS[program].keys:
                 check_q_changes_drawing(desktop, run, arguments)
             end_program(desktop, run, arguments, ending)
         finally:
@@ -288,9 +289,7 @@ def main():
                 if not isinstance(failure, Failure):
                     traceback.print_exc()
         group = desktop.group
-    leftovers = [line for line in subprocess.run(["ps", "-eo", "pid=,pgid=,stat=,comm="],
-                                                 capture_output=True, text=True).stdout.splitlines()
-                 if line.split()[1] == str(group) and not line.split()[2].startswith("Z")]
+    leftovers = processes.group_members(group)
     if leftovers:
         failures += 1
         print("[  FAILED  ] the desktop left processes running: %s" % leftovers)

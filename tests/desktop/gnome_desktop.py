@@ -12,19 +12,20 @@ display numbers itself; the Wayland socket's name carries this process's id.
 Python's standard library only: D-Bus is spoken by a small client here.
 """
 
-import ctypes
 import glob
 import os
 import re
 import shutil
-import signal
 import socket
 import struct
 import subprocess
 import tempfile
-import time
 
-MONITOR = (1280, 1024)
+from demos_testing import processes, program_facts
+from demos_testing.processes import wait_until
+
+# mutter's one monitor, in the mode a user's desktop has.
+MONITOR = program_facts.DESKTOP_MODE
 DEPENDENCIES = ("mutter", "Xwayland", "dbus-daemon", "gdbus", "xdotool", "xwininfo", "xdpyinfo",
                 "xrandr")
 
@@ -36,25 +37,6 @@ class DesktopError(Exception):
 def missing_tools():
     """The tools this desktop needs that the machine lacks."""
     return [tool for tool in DEPENDENCIES if not shutil.which(tool)]
-
-
-def end_with_parent():
-    """In a child between fork and exec: the kernel kills it when the test
-    that started it dies, so a test stopped at its timeout leaves nothing
-    running."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL, 0, 0, 0)
-
-
-def wait_until(predicate, timeout, step=0.1):
-    """Polls predicate() until it holds or timeout seconds pass; returns its
-    last value."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(step)
 
 
 class GnomeDesktop:
@@ -79,15 +61,9 @@ class GnomeDesktop:
         self.close()
 
     def _spawn(self, command, log, environment):
-        group = self.group
-
-        def prepare():
-            end_with_parent()
-            os.setpgid(0, group or 0)
-
         process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT, env=environment,
-                                   preexec_fn=prepare)
+                                   preexec_fn=processes.in_group(self.group or 0))
         if self.group is None:
             self.group = process.pid
         self.processes.append(process)
@@ -152,48 +128,15 @@ class GnomeDesktop:
             self._bus.close()
             self._bus = None
         if self.group:
-            for sig, grace in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
-                try:
-                    os.killpg(self.group, sig)
-                except ProcessLookupError:
-                    break
-                if wait_until(lambda: self._group_gone(), grace):
-                    break
-            for process in self.processes:
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    pass
+            processes.end_group(self.group, self.processes, processes.POLITE_THEN_FIRM)
             self.group = None
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
 
-    def _group_gone(self):
-        for process in self.processes:
-            process.poll()
-        try:
-            os.killpg(self.group, 0)
-        except ProcessLookupError:
-            return True
-        # Reaped children are gone; zombies of others' children are not ours.
-        return all(process.returncode is not None for process in self.processes) and \
-            not self.group_members()
-
     def group_members(self):
         """The ids of the running processes in the desktop's process group."""
-        members = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open("/proc/%s/stat" % entry) as stat:
-                    fields = stat.read().rsplit(")", 1)[1].split()
-            except OSError:
-                continue
-            if int(fields[2]) == self.group and fields[0] != "Z":
-                members.append(int(entry))
-        return members
+        return processes.group_members(self.group)
 
     def log(self, name):
         try:
@@ -207,7 +150,7 @@ class GnomeDesktop:
     def run(self, command, check=True, timeout=30, text=True):
         """Runs a tool on the desktop; returns the finished process."""
         done = subprocess.run(command, env=self.environment, capture_output=True, text=text,
-                              timeout=timeout, preexec_fn=end_with_parent)
+                              timeout=timeout, preexec_fn=processes.end_with_parent)
         if check and done.returncode != 0:
             raise DesktopError("%s ended with %d: %s" % (" ".join(command), done.returncode,
                                                         done.stderr))
@@ -218,14 +161,9 @@ class GnomeDesktop:
         that closing the desktop ends it too."""
         full = dict(self.environment)
         full.update(environment)
-        group = self.group
-
-        def prepare():
-            end_with_parent()
-            os.setpgid(0, group)
-
         return subprocess.Popen(command, env=full, cwd=self.folder, stdin=subprocess.DEVNULL,
-                                stdout=output, stderr=subprocess.STDOUT, preexec_fn=prepare)
+                                stdout=output, stderr=subprocess.STDOUT,
+                                preexec_fn=processes.in_group(self.group))
 
     def monitor_mode(self):
         """The current mode of mutter's monitor as (width, height), from its

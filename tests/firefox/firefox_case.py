@@ -1,10 +1,11 @@
-"""What the Firefox test scripts share: tests/web's settings, page server and
-cases, with Firefox in place of headless Chromium.
+"""What the Firefox test scripts share: the browser tests' settings, page
+server and cases (demos_testing.page_cases), with Firefox in place of
+headless Chromium.
 
-A script's case class puts FirefoxCase before the tests/web class it
-reuses, or before web_test.BrowserCase for cases of its own:
+A script's case class puts FirefoxCase before the case class it reuses, or
+before page_cases.base.BrowserCase for cases of its own:
 
-    class NoticeTest(FirefoxCase, notice_test.NoticeTest):
+    class NoticeTest(FirefoxCase, notice.NoticeTest):
         pass
 
 and ends with firefox_case.main(). The command line is tests/web's, with
@@ -15,14 +16,11 @@ import os
 import sys
 import unittest
 
-here = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(here, "..", "web"))
-sys.path.insert(0, here)
-
-import marionette  # noqa: E402
-import web_test  # noqa: E402
-from page_server import PageServer  # noqa: E402
-from web_test import settings  # noqa: E402
+import marionette
+from demos_testing import program_facts
+from demos_testing.page_cases import base
+from demos_testing.page_cases.base import settings
+from demos_testing.page_server import PageServer
 
 # Whether WebGL works in a page, and what draws it.
 WEBGL_PROBE = ("(() => { const gl = document.createElement('canvas').getContext('webgl');"
@@ -44,7 +42,7 @@ class FirefoxCase:
             raise unittest.SkipTest("no Firefox (firefox-esr) installed")
         if not os.environ.get("DISPLAY"):
             raise unittest.SkipTest("no DISPLAY: Firefox draws WebGL only on a display")
-        for program in web_test.HAS_NOTICE:
+        for program in program_facts.PROGRAMS:
             page = os.path.join(settings.web_dir, program, "index.html")
             if not os.path.isfile(page):
                 raise AssertionError("no page %s: has scripts/build-web.sh run?" % page)
@@ -74,4 +72,4 @@ def main():
             rest.append(argument)
     settings.firefox = firefox if firefox is not None else marionette.FIREFOX
     sys.argv = rest
-    web_test.main()
+    base.main()

@@ -6,8 +6,8 @@ quorvane's notice is up is tests/web's case."""
 
 import re
 
-import firefox_case  # first: it finds tests/web's modules
-import escape_test  # noqa: I100
+import firefox_case
+from demos_testing.page_cases import escape
 from firefox_case import FirefoxCase
 
 # Each program, what its page shows before the key press that grants the
@@ -21,7 +21,7 @@ CASES = [
 ]
 
 
-class EscapeTest(FirefoxCase, escape_test.EscapeTest):
+class EscapeTest(FirefoxCase, escape.EscapeTest):
     def status(self, tab):
         return tab.evaluate("document.getElementById('status').textContent")
 

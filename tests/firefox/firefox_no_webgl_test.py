@@ -9,9 +9,9 @@ import os
 import re
 
 import firefox_case
-import web_test
+from demos_testing import program_facts
+from demos_testing.page_cases.base import BrowserCase, settings
 from firefox_case import WEBGL_PROBE, FirefoxCase
-from web_test import BrowserCase, settings
 
 # The native programs end with 1 after a failed context set-up
 # (ShellTest.EachContextFailureShowsItsBoxAndQuitsWithoutAFrame).
@@ -52,7 +52,7 @@ class NoWebglTest(FirefoxCase, BrowserCase):
         for program in ("quorvane", "ylvento"):
             with self.subTest(program=program):
                 tab = self.open_page(program)
-                if web_test.HAS_NOTICE[program]:
+                if program_facts.has_notice(program):
                     tab.wait_for("document.getElementById('message-box').open", 30,
                                  "the notice to open")
                     notice = self.box(tab)

@@ -14,11 +14,11 @@ one. The bounds are tests/web's all the same, so that both browsers are
 held to one standard."""
 
 import firefox_case
-import picture_test
+from demos_testing.page_cases import picture
 from firefox_case import FirefoxCase
 
 
-class PictureTest(FirefoxCase, picture_test.PictureTest):
+class PictureTest(FirefoxCase, picture.PictureTest):
     pass
 
 

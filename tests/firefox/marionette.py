@@ -15,7 +15,7 @@ hello, with the protocol level); then each command is
         tab.wait_for("window.demoPage && demoPage.frames > 0")
         pixels = tab.canvas_pixels()
 
-A Firefox object offers what tests/web's Browser does (open, close) and its
+A Firefox object offers what demos_testing.chromium's Browser does (open, close) and its
 tabs what a Browser's Tab does (evaluate, wait_for, settle, press, click,
 canvas_pixels, close), so that the cases written for Chromium run here too.
 All pages are shown in the one tab of the one window, in turn: opening a
@@ -27,16 +27,13 @@ one in front).
 import json
 import os
 import shutil
-import signal
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
-
-from browser import BrowserError, PageQueries, end_with_parent  # noqa: E402
+from demos_testing import processes
+from demos_testing.pages import BrowserError, PageQueries
 
 FIREFOX = os.environ.get("DEMOS_FIREFOX", "firefox-esr")
 
@@ -223,18 +220,13 @@ class Firefox:
             environment["MOZ_ENABLE_WAYLAND"] = "0"
             self.log_path = os.path.join(self.profile, "firefox.log")
             self._log = open(self.log_path, "wb")
-
-            def own_group():
-                # Firefox's content and utility processes are its children:
-                # in a process group of their own they are ended together.
-                os.setpgid(0, 0)
-                end_with_parent()
-
+            # Firefox's content and utility processes are its children: in a
+            # process group of their own they are ended together.
             self.process = subprocess.Popen(
                 [executable, "--marionette", "--no-remote", "--new-instance",
                  "--profile", self.profile, "about:blank"],
                 stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
-                env=environment, preexec_fn=own_group)
+                env=environment, preexec_fn=processes.in_group())
             self.connection = Marionette(port, timeout)
             self.session = self.connection.send("WebDriver:NewSession", {"capabilities": {
                 # Tab.navigate waits for the new document itself.
@@ -289,12 +281,7 @@ class Firefox:
             except subprocess.TimeoutExpired:
                 pass
             # Whatever is left of it, its children included.
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except (ProcessLookupError, PermissionError):
-                pass
-            if self.process.poll() is None:
-                self.process.wait()
+            processes.end_group(self.process.pid, [self.process], processes.FIRM)
             self.process = None
         if getattr(self, "_log", None):
             self._log.close()

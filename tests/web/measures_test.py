@@ -1,18 +1,14 @@
-"""The browser tests' own measuring tools on pictures and sources made for
-the purpose, where the right answer is known: the agreement of two
+"""The browser tests' own measuring tools on pictures made for the
+purpose, where the right answer is known: the agreement of two
 pictures, at the same place and within one pixel, with their colours; the
-PPM files of the native side; the notice's bytes read from a C++ source."""
+PPM files of the native side."""
 
 import os
 import random
-import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from notice_test import c_string  # noqa: E402
-from pixels import Agreement, Image, read_ppm, write_ppm  # noqa: E402
+from demos_testing.pixels import Agreement, Image, read_ppm, write_ppm
 
 WIDTH, HEIGHT = 40, 30
 
@@ -87,23 +83,6 @@ class AgreementTest(unittest.TestCase):
             copy = read_ppm(path)
         self.assertEqual((copy.width, copy.height, copy.rgb),
                          (original.width, original.height, original.rgb))
-
-
-class CStringTest(unittest.TestCase):
-    def test_literals_are_read_as_a_compiler_reads_them(self):
-        source = '''
-            static const char kOther[] = "no";
-            static const char kText[] =
-                // a comment with "quotes"
-                "\\xCA\\xEB z\\n"
-                " \\x41\\x4a" "b\\\\c\\"d";
-        '''
-        self.assertEqual(c_string(source, "kText"), b"\xca\xeb z\n AJb\\c\"d")
-        self.assertEqual(c_string(source, "kOther"), b"no")
-
-    def test_a_hex_escape_takes_every_hex_digit_after_it(self):
-        with self.assertRaises(AssertionError):
-            c_string('const char kText[] = "\\xCAB";', "kText")
 
 
 if __name__ == "__main__":

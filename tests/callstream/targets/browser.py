@@ -8,23 +8,16 @@ read from the page's console over DevTools into the record file. quorvane's
 notice is dismissed by clicking its OK, as a person would."""
 
 import os
-import sys
 import time
 import urllib.parse
 
+from demos_testing import chromium, program_facts
+from demos_testing.page_server import PageServer
 from record_text import RecordError
-
-WEB_HELPERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
-sys.path.insert(0, WEB_HELPERS)
-
-import browser as browser_module  # noqa: E402
-from page_server import PageServer  # noqa: E402
-
-HAS_NOTICE = {"quorvane": True, "ylvento": False}
 
 
 def add_options(parser):
-    parser.add_argument("--chromium", default=browser_module.CHROMIUM,
+    parser.add_argument("--chromium", default=chromium.CHROMIUM,
                         help="the Chromium to run the recording pages in")
     parser.add_argument("--recording-pages",
                         help="folder of the recording pages (ylvento_recording/, "
@@ -46,20 +39,10 @@ def page_address(server, program, settings, full_picture):
     return server.url("%s_recording/index.html?%s" % (program, urllib.parse.urlencode(query)))
 
 
-def console_lines(browser, tab, kinds):
-    """The texts of the page's console messages of these kinds, in order."""
-    lines = []
-    for event in browser.events("Runtime.consoleAPICalled", tab.session):
-        if event.get("type") in kinds:
-            lines.append(" ".join(str(argument.get("value", argument.get("description", "")))
-                                  for argument in event.get("args", [])))
-    return lines
-
-
 def run_page(browser, tab, program, timeout):
     """Dismisses the notice where there is one and waits for the program to
     end; its exit code, or a RecordError."""
-    if HAS_NOTICE[program]:
+    if program_facts.has_notice(program):
         tab.wait_for("document.getElementById('message-box').open", 60, "the notice to open")
         tab.click("#message-box button")
     deadline = time.monotonic() + timeout
@@ -89,25 +72,25 @@ def record_browser(program, settings, folder, options, timeout):
     page = os.path.join(options.recording_pages, program + "_recording", "index.html")
     if not os.path.isfile(page):
         raise RecordError("no recording page %s" % page)
-    browser_module.CHROMIUM = options.chromium
-    with PageServer(options.recording_pages) as server, browser_module.Browser() as browser:
+    with PageServer(options.recording_pages) as server, \
+            chromium.Browser(executable=options.chromium) as browser:
         try:
             tab = browser.open(page_address(server, program, settings, options.full_picture))
-        except browser_module.BrowserError as failure:
+        except chromium.BrowserError as failure:
             raise RecordError("%s's recording page did not open: %s" % (program, failure))
         try:
             exit_code = run_page(browser, tab, program, timeout)
             failure = None if exit_code == 1 else "%s in the browser ended with %s, not 1" % (
                 program, exit_code)
-        except browser_module.BrowserError as error:
+        except chromium.BrowserError as error:
             failure = "%s in the browser: %s" % (program, error)
         except RecordError as error:
             failure = str(error)
         # What the page said besides the record, kept beside it.
-        said = "".join(line + "\n" for line in console_lines(browser, tab, ("error", "warning")))
+        said = "".join(text + "\n" for _, text in tab.console(("error", "warning")))
         with open(os.path.join(folder, "output.txt"), "w") as output:
             output.write(said)
-        record = console_lines(browser, tab, ("log",))
+        record = [text for _, text in tab.console(("log",))]
     with open(settings["DEMOS_CALLS_OUT"], "w") as output:
         for line in record:
             output.write(line + "\n")

@@ -3,8 +3,8 @@ test display: the build of this machine, or one for another processor run
 under qemu's user-mode emulation (qemu-aarch64 -L /)."""
 
 import os
-import subprocess
 
+from demos_testing import native_program, program_facts
 from record_text import RecordError
 
 
@@ -21,25 +21,11 @@ def run_program(command, environment, folder, dismiss_notice, timeout, exit_code
     quorvane's notice is dismissed as a person would. The program must end
     with 1: the command's own exit status, or what exit_code(status, output)
     makes of it where the command only starts the program."""
-    output_path = os.path.join(folder, "output.txt")
-    with open(output_path, "wb") as output:
-        process = subprocess.Popen(command, cwd=folder, env=environment,
-                                   stdin=subprocess.DEVNULL, stdout=output,
-                                   stderr=subprocess.STDOUT)
-        try:
-            if dismiss_notice:
-                dismissed = subprocess.run([dismiss_notice, "60"], capture_output=True,
-                                           timeout=120)
-                if dismissed.returncode != 0:
-                    raise RecordError("the notice was not dismissed: %s" %
-                                      dismissed.stderr.decode(errors="replace").strip())
-            code = process.wait(timeout=timeout)
-        except (subprocess.TimeoutExpired, RecordError) as failure:
-            process.kill()
-            process.wait()
-            raise RecordError("%s: %s" % (" ".join(command), failure))
-    with open(output_path, "rb") as output:
-        text = output.read().decode(errors="replace")
+    try:
+        code, text = native_program.run(command, folder, environment, dismiss_notice,
+                                        notice_seconds=60, timeout=timeout)
+    except native_program.NativeProgramError as failure:
+        raise RecordError("%s: %s" % (" ".join(command), failure))
     if exit_code:
         code = exit_code(code, text)
     if code != 1:
@@ -47,17 +33,16 @@ def run_program(command, environment, folder, dismiss_notice, timeout, exit_code
 
 
 def environment_with(settings, preload, guest_preload=False):
-    environment = dict(os.environ)
-    environment.update(settings)
-    # SDL's X11 message box needs a UTF-8 locale for the Cyrillic notice.
-    environment.setdefault("LC_ALL", "C.UTF-8")
-    if not guest_preload:
-        environment["LD_PRELOAD"] = preload
-        # A sanitized program wants its runtime first in the load order; the
-        # preload holds no allocation routine, so the order does not matter.
-        environment["ASAN_OPTIONS"] = ":".join(filter(None, [
-            environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-    return environment
+    """The recording's environment: the settings, and the preload for the
+    program unless only the emulated program is to have it (guest_preload:
+    the emulator is told to set it)."""
+    return native_program.environment_with(settings, [] if guest_preload else [preload])
+
+
+def notice_dismisser(program, options):
+    """The tool that dismisses the program's notice; None for a program
+    without one."""
+    return options.dismiss_notice if program_facts.has_notice(program) else None
 
 
 def record_linux(program, settings, folder, options, timeout):
@@ -65,7 +50,7 @@ def record_linux(program, settings, folder, options, timeout):
         raise RecordError("--linux-dir and --preload are needed for the Linux programs")
     run_program([os.path.join(options.linux_dir, program)],
                 environment_with(settings, options.preload), folder,
-                options.dismiss_notice if program == "quorvane" else None, timeout)
+                notice_dismisser(program, options), timeout)
 
 
 def record_arm64(program, settings, folder, options, timeout):
@@ -79,4 +64,4 @@ def record_arm64(program, settings, folder, options, timeout):
     command = [options.qemu, "-L", "/", "-E", "LD_PRELOAD=" + preload,
                "-E", "DEMOS_CALLS_ONE_PIXEL=1", os.path.join(options.arm64_dir, program)]
     run_program(command, environment_with(settings, preload, guest_preload=True), folder,
-                options.dismiss_notice if program == "quorvane" else None, timeout)
+                notice_dismisser(program, options), timeout)

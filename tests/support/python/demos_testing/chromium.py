@@ -1,5 +1,6 @@
 """Headless Chromium driven over its DevTools protocol, with the standard
-library only.
+library only: the one way the tests and benchmarks start Chromium and read
+what its pages draw and say.
 
 Chromium is started with --remote-debugging-pipe: it reads commands from its
 file descriptor 3 and writes answers and events to its descriptor 4, each
@@ -10,10 +11,12 @@ by their id and keeps the events, so a test can wait for either.
         tab = browser.open("http://127.0.0.1:8000/quorvane/index.html")
         tab.wait_for("window.demoPage && demoPage.frames > 0")
         pixels = tab.canvas_pixels()
+        said = tab.console(("log",))
+
+Chromium runs in a process group of its own (its renderer, GPU and other
+helper processes with it), ended whole by close().
 """
 
-import base64
-import ctypes
 import json
 import os
 import shutil
@@ -22,7 +25,12 @@ import tempfile
 import threading
 import time
 
-CHROMIUM = os.environ.get("DEMOS_CHROMIUM", "/usr/bin/chromium")
+from demos_testing import processes
+from demos_testing.pages import BrowserError, PageQueries
+
+# The Chromium a Browser runs unless told another: the one the build found
+# (DEMOS_CHROMIUM, which the tests' registrations set), else the system's.
+CHROMIUM = os.environ.get("DEMOS_CHROMIUM") or "/usr/bin/chromium"
 
 # The flags that make headless Chromium draw WebGL in software (SwiftShader
 # through ANGLE) at the page's size, with nothing of its own going to the
@@ -59,24 +67,21 @@ KEYS = {
 }
 
 
-class BrowserError(Exception):
-    pass
-
-
-def end_with_parent():
-    """In a child between fork and exec: asks the kernel to kill it when the
-    test that started it dies (a test stopped at its timeout leaves nothing
-    running behind)."""
-    pr_set_pdeathsig = 1
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, 9, 0, 0, 0)
+def console_text(event):
+    """The text of one console message event: its arguments, each by its
+    value or else its description, joined by spaces."""
+    return " ".join(str(argument.get("value", argument.get("description", "")))
+                    for argument in event.get("args", []))
 
 
 class Browser:
-    """One Chromium process with a fresh profile, ended by close()."""
+    """One Chromium process with a fresh profile, ended by close(); the
+    executable given, or CHROMIUM."""
 
-    def __init__(self, extra_flags=()):
-        if not shutil.which(CHROMIUM):
-            raise BrowserError("no Chromium at " + CHROMIUM)
+    def __init__(self, extra_flags=(), executable=None):
+        executable = executable or CHROMIUM
+        if not shutil.which(executable):
+            raise BrowserError("no Chromium at " + executable)
         self.profile = tempfile.mkdtemp(prefix="demos-chromium-")
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
@@ -88,14 +93,16 @@ class Browser:
         while high_read < 5 or high_write < 5:
             high_read, high_write = os.dup(high_read), os.dup(high_write)
 
+        join_own_group = processes.in_group()
+
         def place_pipes():
-            end_with_parent()
+            join_own_group()
             os.dup2(high_read, 3)
             os.dup2(high_write, 4)
 
         self._log = open(os.path.join(self.profile, "chromium.log"), "wb")
         self.process = subprocess.Popen(
-            [CHROMIUM, *FLAGS, "--user-data-dir=" + self.profile, *extra_flags, "about:blank"],
+            [executable, *FLAGS, "--user-data-dir=" + self.profile, *extra_flags, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
             close_fds=False, preexec_fn=place_pipes)
         for descriptor in {to_browser_read, from_browser_write, high_read, high_write}:
@@ -187,8 +194,9 @@ class Browser:
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                pass
+        # Whatever is left of it, its helper processes included.
+        processes.end_group(self.process.pid, [self.process], processes.FIRM)
         for descriptor in (self._to_browser, self._from_browser):
             try:
                 os.close(descriptor)
@@ -196,61 +204,6 @@ class Browser:
                 pass
         self._log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
-
-
-class PageQueries:
-    """What every browser's page offers on top of its evaluate(): waiting for
-    the page to reach a state, letting it run, and reading its canvas."""
-
-    def wait_for(self, expression, timeout=30, what=None):
-        """Polls until the expression is truthy and returns its value; raises
-        with `what` (or the expression) when it never became so."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError("waited %d s in vain for %s" % (timeout, what or expression))
-            time.sleep(0.05)
-
-    def settle(self, milliseconds):
-        """Lets the page run for a while."""
-        self.evaluate("new Promise(done => setTimeout(done, %d))" % milliseconds)
-
-    def centre_of(self, selector):
-        """The middle of the element the CSS selector finds, in the page's
-        viewport: [x, y, width, height]; raises when it has no area to click."""
-        box = self.evaluate(
-            "(() => { const r = document.querySelector(%s).getBoundingClientRect();"
-            " return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height]; })()"
-            % json.dumps(selector))
-        if not box or box[2] <= 0 or box[3] <= 0:
-            raise BrowserError("%s is not on the page to click" % selector)
-        return box
-
-    def canvas_pixels(self, selector="#canvas"):
-        """The canvas's picture as an Image (its backing store, top row first),
-        read through a 2D canvas of the same size."""
-        answer = self.evaluate(
-            "(() => { const source = document.querySelector(%s);"
-            " const copy = document.createElement('canvas');"
-            " copy.width = source.width; copy.height = source.height;"
-            " const context = copy.getContext('2d');"
-            " context.drawImage(source, 0, 0);"
-            " const data = context.getImageData(0, 0, copy.width, copy.height).data;"
-            " let text = '';"
-            " for (let i = 0; i < data.length; i += 0x8000)"
-            "   text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));"
-            " return [copy.width, copy.height, btoa(text)]; })()" % json.dumps(selector), 60)
-        width, height, encoded = answer
-        rgba = base64.b64decode(encoded)
-        rgb = bytearray(width * height * 3)
-        rgb[0::3] = rgba[0::4]
-        rgb[1::3] = rgba[1::4]
-        rgb[2::3] = rgba[2::4]
-        from pixels import Image
-        return Image(width, height, bytes(rgb))
 
 
 class Tab(PageQueries):
@@ -310,4 +263,21 @@ class Tab(PageQueries):
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
                                                    "button": "left" if kind != "mouseMoved" else "none",
                                                    "clickCount": 1})
+
+    def console(self, kinds=None):
+        """What the page wrote to its console so far, oldest first, as
+        (kind, text): kind is console.log's "log", "error", "warning"...;
+        only those of kinds when given."""
+        return [(event.get("type"), console_text(event))
+                for event in self.browser.events("Runtime.consoleAPICalled", self.session)
+                if kinds is None or event.get("type") in kinds]
+
+    def exceptions(self):
+        """The descriptions of the exceptions the page left uncaught so far,
+        oldest first."""
+        texts = []
+        for event in self.browser.events("Runtime.exceptionThrown", self.session):
+            details = event.get("exceptionDetails", {})
+            texts.append(details.get("exception", {}).get("description") or details.get("text"))
+        return texts
 

@@ -1,9 +1,10 @@
 """What the browser test scripts share: their settings from the command line
-(given by tests/web/CMakeLists.txt), one browser per script, opening a
-program's page and bringing it to its frames, and running the cases so that
-CTest tells skipped from passed.
+(given by tests/web/CMakeLists.txt and tests/firefox/CMakeLists.txt), one
+browser per script (headless Chromium here; tests/firefox puts Firefox in
+its place), opening a program's page and bringing it to its frames, and
+running the cases so that CTest tells skipped from passed.
 
-    python3 picture_test.py --web-dir=build/web --quorvane=... [unittest options]
+    python3 tests/web/picture_test.py --web-dir=build/web --quorvane=... [unittest options]
 """
 
 import argparse
@@ -11,23 +12,17 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import browser as browser_module  # noqa: E402
-from browser import Browser  # noqa: E402
-from page_server import PageServer  # noqa: E402
+from demos_testing import chromium, program_facts
+from demos_testing.page_server import PageServer
 
 settings = argparse.Namespace()
-
-# The program's notice has gone and it draws: for quorvane after its OK.
-HAS_NOTICE = {"quorvane": True, "ylvento": False}
 
 
 def parse_settings(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--web-dir", required=True)
     parser.add_argument("--source-dir", required=True)
-    parser.add_argument("--chromium", default=browser_module.CHROMIUM)
+    parser.add_argument("--chromium", default=chromium.CHROMIUM)
     parser.add_argument("--sox", default="sox")
     parser.add_argument("--quorvane")
     parser.add_argument("--ylvento")
@@ -35,7 +30,6 @@ def parse_settings(argv):
     parser.add_argument("--dismiss-notice")
     known, rest = parser.parse_known_args(argv[1:])
     vars(settings).update(vars(known))
-    browser_module.CHROMIUM = known.chromium
     return [argv[0]] + rest
 
 
@@ -56,12 +50,12 @@ class BrowserCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        for program in HAS_NOTICE:
+        for program in program_facts.PROGRAMS:
             page = os.path.join(settings.web_dir, program, "index.html")
             if not os.path.isfile(page):
                 raise AssertionError("no page %s: has scripts/build-web.sh run?" % page)
         cls.server = PageServer(cls.served_folder())
-        cls.browser = Browser()
+        cls.browser = chromium.Browser(executable=settings.chromium)
 
     @classmethod
     def tearDownClass(cls):
@@ -93,13 +87,13 @@ class BrowserCase(unittest.TestCase):
     def close_tab(self, tab):
         try:
             tab.close()
-        except browser_module.BrowserError:
+        except chromium.BrowserError:
             pass
 
     def start_drawing(self, tab, program):
         """Dismisses the notice where there is one (by its OK button) and
         waits for the first frame."""
-        if HAS_NOTICE[program]:
+        if program_facts.has_notice(program):
             tab.wait_for("document.getElementById('message-box').open", 30,
                          "the notice to open")
             tab.click("#message-box button")

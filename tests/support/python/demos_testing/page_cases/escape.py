@@ -3,8 +3,7 @@ given in demoPage, and no frame follows."""
 
 import re
 
-import web_test
-from web_test import BrowserCase
+from demos_testing.page_cases.base import BrowserCase
 
 
 class EscapeTest(BrowserCase):
@@ -65,6 +64,3 @@ class EscapeTest(BrowserCase):
         tab.wait_for("demoPage.frames > 0", 60, "frames after the notice")
         self.assertIsNone(tab.evaluate("demoPage.exitCode"))
 
-
-if __name__ == "__main__":
-    web_test.main()

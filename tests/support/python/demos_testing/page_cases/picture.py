@@ -14,10 +14,10 @@ frames before the one compared.
 
 import os
 
-import web_test
-from native_frame import capture_frame
-from pixels import Agreement, write_ppm
-from web_test import BrowserCase, settings
+from demos_testing import program_facts
+from demos_testing.native_frame import capture_frame
+from demos_testing.page_cases.base import BrowserCase, settings
+from demos_testing.pixels import Agreement, write_ppm
 
 POINTS, LINE_STRIP, TRIANGLE_STRIP = "points", "line strip", "triangle strip"
 
@@ -87,7 +87,8 @@ class PictureTest(BrowserCase):
         if key not in self.native:
             self.native[key] = capture_frame(
                 getattr(settings, program), frame, settings.capture_preload,
-                dismiss_notice=settings.dismiss_notice if web_test.HAS_NOTICE[program] else None,
+                dismiss_notice=(settings.dismiss_notice if program_facts.has_notice(program)
+                                else None),
                 keys={1: keys} if keys else None)
         return self.native[key]
 
@@ -179,6 +180,3 @@ class PictureTest(BrowserCase):
             tab.close()
         return self.page[key]
 
-
-if __name__ == "__main__":
-    web_test.main()

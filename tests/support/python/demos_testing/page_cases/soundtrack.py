@@ -11,8 +11,7 @@ import shutil
 import subprocess
 import tempfile
 
-import web_test
-from web_test import BrowserCase, settings
+from demos_testing.page_cases.base import BrowserCase, settings
 
 SOUNDTRACK = "holwen/YlventoRainM2.WAV"
 FRAME = 20
@@ -104,6 +103,3 @@ class SoundtrackTest(BrowserCase):
                 self.assertEqual(pictures[name].rgb, pictures["tone"].rgb,
                                  "frame %d differs from the one with the soundtrack" % FRAME)
 
-
-if __name__ == "__main__":
-    web_test.main()
