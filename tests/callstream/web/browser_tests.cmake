@@ -15,8 +15,7 @@ target_include_directories(call_observer_test PRIVATE
 target_link_libraries(call_observer_test PRIVATE gl11_core GTest::gtest_main)
 demos_discover_tests(call_observer_test TIMEOUT 30 DISPLAY none)
 
-find_program(CALLSTREAM_CHROMIUM NAMES chromium chromium-browser)
-if(DEMOS_EMCMAKE AND CALLSTREAM_CHROMIUM)
+if(DEMOS_EMCMAKE AND DEMOS_CHROMIUM)
   set(callstream_web_build ${CMAKE_BINARY_DIR}/web-callstream)
   demos_add_web_build(callstream_recording_pages FOLDER web-callstream
     TARGETS ylvento_recording quorvane_recording
@@ -24,7 +23,7 @@ if(DEMOS_EMCMAKE AND CALLSTREAM_CHROMIUM)
     OPTIONS -DDEMOS_GL11_CALL_TRACE=ON)
 
   set(browser_arguments
-    --chromium=${CALLSTREAM_CHROMIUM} --recording-pages=${callstream_web_build}/web)
+    --chromium=${DEMOS_CHROMIUM} --recording-pages=${callstream_web_build}/web)
   foreach(program ylvento quorvane)
     add_callstream_test(browser ${program} ${browser_arguments})
   endforeach()

@@ -9,6 +9,7 @@
 #include "point_cloud.h"
 #include "scene_hooks.h"
 #include "scene_restart.h"
+#include "temp_directory.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ Picture MesaPicture(int presses, bool longPrimitive)
     return pixels;
 }
 
+// What a command printed on its standard output.
 std::string RunCommand(const std::string& command)
 {
     std::string output;
@@ -59,7 +61,7 @@ std::string RunCommand(const std::string& command)
     if (!pipe) {
         return output;
     }
-    std::array<char, 65536> chunk;
+    std::array<char, 4096> chunk;
     std::size_t got;
     while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
         output.append(chunk.data(), got);
@@ -68,81 +70,45 @@ std::string RunCommand(const std::string& command)
     return output;
 }
 
-// The text of the page element with this id in a DOM dump.
-std::string ElementText(const std::string& dom, const std::string& id)
+// The whole content of a file; empty when it cannot be read.
+Picture ReadFile(const std::string& path)
 {
-    std::string open = "<pre id=\"" + id + "\"";
-    std::size_t start = dom.find(open);
-    if (start == std::string::npos) {
-        return std::string();
+    Picture content;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return content;
     }
-    start = dom.find('>', start);
-    if (start == std::string::npos) {
-        return std::string();
+    std::array<unsigned char, 65536> chunk;
+    std::size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        content.insert(content.end(), chunk.data(), chunk.data() + got);
     }
-    start += 1;
-    std::size_t end = dom.find("</pre>", start);
-    return end == std::string::npos ? std::string() : dom.substr(start, end - start);
+    std::fclose(file);
+    return content;
 }
 
-Picture DecodeBase64(const std::string& text)
-{
-    Picture out;
-    unsigned value = 0;
-    int bits = 0;
-    for (char c : text) {
-        int digit = -1;
-        if (c >= 'A' && c <= 'Z') digit = c - 'A';
-        else if (c >= 'a' && c <= 'z') digit = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') digit = c - '0' + 52;
-        else if (c == '+') digit = 62;
-        else if (c == '/') digit = 63;
-        if (digit < 0) {
-            continue;
-        }
-        value = (value << 6) | static_cast<unsigned>(digit);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<unsigned char>((value >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-// Chromium's profile, in a fresh folder removed afterwards.
-struct ProfileFolder {
-    std::string path;
-    ProfileFolder()
-    {
-        char name[] = "/tmp/gl11-chromium-XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~ProfileFolder()
-    {
-        if (!path.empty() && std::system(("rm -rf '" + path + "'").c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", path.c_str());
-        }
-    }
-};
-
+// The page's picture, read in headless Chromium by the tests' one Chromium
+// driver (demos_testing.chromium_picture), which writes its bytes to a file
+// in a fresh folder and prints the page's state.
 Picture BrowserPicture(int presses, bool longPrimitive)
 {
-    ProfileFolder profile;
-    EXPECT_FALSE(profile.path.empty());
-    std::string url = std::string("file://") + GL11_PAGE + "?q=" + std::to_string(presses) +
-                      "&frames=" + std::to_string(kFrames) +
-                      (longPrimitive ? "&long=1" : "");
-    std::string command = std::string("timeout 150 ") + GL11_CHROMIUM +
-                          " --headless=new --no-sandbox --use-angle=swiftshader"
-                          " --enable-unsafe-swiftshader --disable-gpu-sandbox --no-first-run"
-                          " --disable-background-networking --disable-component-update"
-                          " --disable-sync --disable-quic --virtual-time-budget=10000"
-                          " --user-data-dir=" + profile.path + " --dump-dom '" + url +
-                          "' 2>/dev/null";
-    std::string dom = RunCommand(command);
-    EXPECT_EQ(ElementText(dom, "state"), "drawn") << "the page did not draw";
-    return DecodeBase64(ElementText(dom, "pixels"));
+    std::string folder = MakeTempDirectory();
+    EXPECT_FALSE(folder.empty()) << "no folder for the browser's picture";
+    if (folder.empty()) {
+        return Picture();
+    }
+    std::string picture = folder + "/picture.rgba";
+    std::string query = "q=" + std::to_string(presses) + "&frames=" + std::to_string(kFrames) +
+                        (longPrimitive ? "&long=1" : "");
+    std::string command = std::string("env PYTHONPATH='") + DEMOS_PYTHON_SUPPORT + "' '" +
+                          DEMOS_PYTHON + "' -B -m demos_testing.chromium_picture --chromium='" +
+                          DEMOS_CHROMIUM + "' --page='" + GL11_PAGE + "' '--query=" + query +
+                          "' --out='" + picture + "' --timeout=150";
+    std::string output = RunCommand(command);
+    EXPECT_EQ(output, "state: drawn\n") << "the page did not draw";
+    Picture pixels = ReadFile(picture);
+    RemoveTree(folder);
+    return pixels;
 }
 
 bool Lit(const Picture& p, std::size_t at)
