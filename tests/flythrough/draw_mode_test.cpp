@@ -6,6 +6,7 @@
 #include "scene_hooks.h"
 #include "scene_restart.h"
 
+#include "gl_feedback.h"
 #include "gl_test_context.h"
 
 #include <GL/gl.h>
@@ -67,29 +68,16 @@ Feedback ParseFeedback(const std::vector<GLfloat>& buffer, GLint used)
     Vertex previous[9] = {};
     int previousCount = 0;
     bool previousUntouched = false;
-    for (GLint i = 0; i < used;) {
-        GLint token = static_cast<GLint>(buffer[i]);
-        int count = 0;
-        if (token == GL_POINT_TOKEN) {
-            ++seen.points;
-            count = 1;
-            i += 1;
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            ++seen.lines;
-            count = 2;
-            i += 1;
-        } else if (token == GL_POLYGON_TOKEN) {
-            ++seen.polygons;
-            count = static_cast<int>(buffer[i + 1]);
-            i += 2;
-        } else {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            return seen;
-        }
+    for (const FeedbackEntry& entry : ReadFeedback(buffer.data(), used, 3)) {
+        seen.points += entry.shape == FeedbackShape::kPoint;
+        seen.lines += entry.shape == FeedbackShape::kLine;
+        seen.polygons += entry.shape == FeedbackShape::kPolygon;
+        int count = static_cast<int>(entry.vertices.size());
         Vertex current[9] = {};
         bool untouched = count <= 3;
-        for (int v = 0; v < count; ++v, i += 3) {
-            Vertex vertex = {buffer[i], buffer[i + 1], buffer[i + 2]};
+        for (int v = 0; v < count; ++v) {
+            const std::vector<float>& values = entry.vertices[v];
+            Vertex vertex = {values[0], values[1], values[2]};
             untouched = untouched && !OnClipBoundary(vertex);
             if (v < 9) {
                 current[v] = vertex;

@@ -1,5 +1,7 @@
 #include "mesa_feedback.h"
 
+#include "gl_feedback.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -44,41 +46,25 @@ int VertexCount(const std::vector<Gl11Call>& calls)
     return count;
 }
 
-WindowVertex ReadVertex(const std::vector<GLfloat>& buffer, GLint& at)
-{
-    WindowVertex v;
-    for (int i = 0; i < 3; ++i) {
-        v.window[i] = buffer[at++];
-    }
-    for (int i = 0; i < 4; ++i) {
-        v.colour[i] = buffer[at++];
-    }
-    return v;
-}
-
+// The entries of a GL_3D_COLOR feedback buffer, in the plain types of
+// mesa_feedback.h.
 std::vector<FeedbackPrimitive> Parse(const std::vector<GLfloat>& buffer, GLint used)
 {
     std::vector<FeedbackPrimitive> seen;
-    GLint at = 0;
-    while (at < used) {
-        GLint token = static_cast<GLint>(buffer[at++]);
+    for (const FeedbackEntry& entry : ReadFeedback(buffer.data(), used, 7)) {
         FeedbackPrimitive p;
-        int count = 0;
-        if (token == GL_POINT_TOKEN) {
-            p.kind = kFeedbackPoint;
-            count = 1;
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            p.kind = kFeedbackLine;
-            count = 2;
-        } else if (token == GL_POLYGON_TOKEN) {
-            p.kind = kFeedbackPolygon;
-            count = static_cast<int>(buffer[at++]);
-        } else {
-            ADD_FAILURE() << "unexpected feedback token " << token << " at " << at - 1;
-            return seen;
-        }
-        for (int i = 0; i < count; ++i) {
-            p.vertices.push_back(ReadVertex(buffer, at));
+        p.kind = entry.shape == FeedbackShape::kPoint  ? kFeedbackPoint
+                 : entry.shape == FeedbackShape::kLine ? kFeedbackLine
+                                                       : kFeedbackPolygon;
+        for (const std::vector<float>& values : entry.vertices) {
+            WindowVertex v;
+            for (int i = 0; i < 3; ++i) {
+                v.window[i] = values[i];
+            }
+            for (int i = 0; i < 4; ++i) {
+                v.colour[i] = values[3 + i];
+            }
+            p.vertices.push_back(v);
         }
         seen.push_back(p);
     }
