@@ -1,4 +1,5 @@
 #include "gl_test_context.h"
+#include "lit_pixels.h"
 
 #include <SDL.h>
 #include <GL/gl.h>
@@ -51,11 +52,5 @@ int CountLitPixels(int threshold)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 3) {
-        if (pixels[i] > threshold || pixels[i + 1] > threshold || pixels[i + 2] > threshold) {
-            ++lit;
-        }
-    }
-    return lit;
+    return static_cast<int>(CountLit({pixels.data(), 800 * 3, 3}, {0, 0, 800, 600}, threshold));
 }

@@ -205,6 +205,27 @@ bool IsBorderless(Window window)
     return borderless;
 }
 
+// The screen's pixels are X's pixel values; LitShare reads them as RGB
+// bytes for the lit-pixel measure that the OpenGL tests use too.
+#include "lit_pixels.h"
+
+#include <vector>
+
+// The colour channel `mask` selects of `pixel`, in 0..255; a channel that is
+// not 0 stays above 0.
+static unsigned char ChannelOf(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) {
+        return 0;
+    }
+    unsigned long value = pixel & mask;
+    while ((mask & 1) == 0) {
+        mask >>= 1;
+        value >>= 1;
+    }
+    return static_cast<unsigned char>(mask <= 255 ? value : (value * 255 + mask - 1) / mask);
+}
+
 double LitShare(Window window)
 {
     Display* display = TestDisplay();
@@ -220,15 +241,27 @@ double LitShare(Window window)
     if (!image) {
         return 0.0;
     }
+    // On a TrueColor screen black is the pixel 0, so a pixel is not black
+    // exactly when one of its channels is above 0.
     const unsigned long black = BlackPixel(display, DefaultScreen(display));
-    long lit = 0;
+    if (black != 0 || (image->red_mask | image->green_mask | image->blue_mask) == 0) {
+        XDestroyImage(image);
+        ADD_FAILURE() << "the test display is not TrueColor with black as pixel 0";
+        return 0.0;
+    }
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(geometry.width) * geometry.height * 3);
+    unsigned char* out = rgb.data();
     for (int y = 0; y < geometry.height; ++y) {
         for (int x = 0; x < geometry.width; ++x) {
-            lit += XGetPixel(image, x, y) != black ? 1 : 0;
+            unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = ChannelOf(pixel, image->red_mask);
+            *out++ = ChannelOf(pixel, image->green_mask);
+            *out++ = ChannelOf(pixel, image->blue_mask);
         }
     }
     XDestroyImage(image);
-    return static_cast<double>(lit) / (static_cast<double>(geometry.width) * geometry.height);
+    PixelRows rows = {rgb.data(), static_cast<std::size_t>(geometry.width) * 3, 3};
+    return LitShareOf(rows, {0, 0, geometry.width, geometry.height}, 0);
 }
 
 static void FakeKey(KeyCode code, bool press)

@@ -1,6 +1,7 @@
 // The swarm's whole frame in a real OpenGL context: the matrices it leaves
 // behind and the picture it draws.
 #include "gl_test_context.h"
+#include "lit_pixels.h"
 #include "reference_matrices.h"
 #include "swarm.h"
 #include "scene_hooks.h"
@@ -34,21 +35,9 @@ std::vector<unsigned char> ReadPicture()
     return pixels;
 }
 
-bool Lit(const std::vector<unsigned char>& pixels, int x, int y)
-{
-    const unsigned char* p = &pixels[(y * kWidth + x) * 3];
-    return p[0] != 0 || p[1] != 0 || p[2] != 0;
-}
-
 int CountLitIn(const std::vector<unsigned char>& pixels, int x0, int y0, int x1, int y1)
 {
-    int lit = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            lit += Lit(pixels, x, y) ? 1 : 0;
-        }
-    }
-    return lit;
+    return static_cast<int>(CountLit({pixels.data(), kWidth * 3, 3}, {x0, y0, x1, y1}, 0));
 }
 
 int CountDifferent(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)

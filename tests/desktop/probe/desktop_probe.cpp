@@ -18,6 +18,7 @@
 // It is where a desktop gives no other way to see a window's picture (a
 // Wayland client's buffers), and it shows the sizes as SDL sees them.
 #include "frame_readback.h"
+#include "lit_pixels.h"
 #include "preload_start.h"
 
 #include <SDL.h>
@@ -59,11 +60,8 @@ double LitShare(int viewport[4])
     if (!ReadBackBuffer(viewport, &pixels, &reason)) {
         return -1.0;
     }
-    std::size_t lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 3) {
-        lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
-    }
-    return static_cast<double>(lit) / (static_cast<double>(viewport[2]) * viewport[3]);
+    PixelRows rows = {pixels.data(), static_cast<std::size_t>(viewport[2]) * 3, 3};
+    return LitShareOf(rows, {0, 0, viewport[2], viewport[3]}, 0);
 }
 
 void WriteProbe(SDL_Window* window)
