@@ -1,9 +1,10 @@
 // Both programs as a user meets them on the test display: the start-up
-// notice (quorvane), one borderless 800 x 600 window at the top-left corner
-// in an 800 x 600 screen mode, and every way of ending the program giving
-// exit code 1 and the user's mode back.
-#include "demo_programs.h"
+// notice (quorvane), one borderless window at the top-left corner in the
+// programs' screen mode, and every way of ending the program giving exit
+// code 1 and the user's mode back (program_session.h).
 #include "child_process.h"
+#include "demo_programs.h"
+#include "program_session.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -16,129 +17,53 @@
 
 namespace {
 
-const ScreenSize kDesktop = kDesktopMode;
-
-const int kModeChangeMs = 5000;
-
-void ExpectScreenBecomes(ScreenSize size)
-{
-    ::ExpectScreenBecomes(size, kModeChangeMs);
-}
-
-// Waits for the notice, checks that nothing else has happened yet, and
-// dismisses it with the given key.
-void CheckAndDismissNotice(unsigned long key)
-{
-    Window box = WaitForWindowNamed(kNoticeCaption, 15000);
-    ASSERT_NE(box, 0u) << "no start-up notice";
-    EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
-    if (ScreenModeCheckable()) {
-        EXPECT_TRUE(ScreenModeIs(kDesktop)) << "the display must not switch before the notice";
-    }
-    EXPECT_TRUE(PressUntilGone(box, key)) << "the notice did not go away";
-}
-
-// Starts the program and brings it to the point where it renders; returns
-// its window.
-Window StartRendering(const Program& program, ChildProcess& child,
-                      const std::vector<std::string>& args = {})
-{
-    child = StartProgram(program.path, args);
-    if (program.hasNotice) {
-        CheckAndDismissNotice(XK_Return);
-    }
-    Window window = WaitForWindowNamed(kWindowTitle, 15000);
-    EXPECT_NE(window, 0u) << ReadOutput(child);
-    if (window) {
-        EXPECT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000))
-            << "the program gives its window the keyboard";
-    }
-    return window;
-}
-
-void ExpectWindowCoversTheScreen(Window window)
-{
-    ::ExpectWindowCoversTheScreen(window, {800, 600}, kModeChangeMs);
-}
-
-void ExpectNormalQuit(ChildProcess& child)
-{
-    ChildExit end = WaitForExit(child, 15000);
-    ASSERT_TRUE(end.exited) << "still running";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << ReadOutput(child);
-    ExpectScreenBecomes(kDesktop);
-}
-
-enum class Ending { EscapeKey, CloseRequest, Terminate, Interrupt };
-
-struct LifecycleCase {
-    const Program* program;
-    Ending ending;
+class ProgramLifecycle : public ::testing::TestWithParam<SessionCase> {
+protected:
+    void TearDown() override { EndIfRunning(session); }
+    ProgramSession session;
 };
 
-std::string NameOf(const ::testing::TestParamInfo<LifecycleCase>& info)
-{
-    const char* endings[] = {"Escape", "CloseRequest", "Sigterm", "Sigint"};
-    return std::string(info.param.program->name) + "_" +
-           endings[static_cast<int>(info.param.ending)];
-}
+class ProgramStart : public ::testing::Test {
+protected:
+    void TearDown() override { EndIfRunning(session); }
+    ProgramSession session;
+};
 
-class ProgramLifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+using StartupNotice = ProgramStart;
 
 } // namespace
 
 TEST_P(ProgramLifecycle, RunsFullScreenAndQuitsWithCodeOneRestoringTheMode)
 {
-    const LifecycleCase& c = GetParam();
-    ChildProcess child;
-    Window window = StartRendering(*c.program, child);
+    const SessionCase& c = GetParam();
+    Window window = StartToWindow(session, *c.program, NativeLauncher());
     ASSERT_NE(window, 0u);
-    ExpectWindowCoversTheScreen(window);
+    ExpectWindowCoversTheScreen(session, window);
     SleepMs(300);
-    switch (c.ending) {
-    case Ending::EscapeKey:
-        TypeKey(XK_Escape);
-        break;
-    case Ending::CloseRequest:
-        SendCloseRequest(window);
-        break;
-    case Ending::Terminate:
-        SendSignal(child, SIGTERM);
-        break;
-    case Ending::Interrupt:
-        SendSignal(child, SIGINT);
-        break;
-    }
-    ExpectNormalQuit(child);
+    EndAs(session, window, c.ending);
+    ExpectNormalQuit(session);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothPrograms, ProgramLifecycle,
-    ::testing::Values(LifecycleCase{&kYlvento, Ending::EscapeKey},
-                      LifecycleCase{&kYlvento, Ending::CloseRequest},
-                      LifecycleCase{&kYlvento, Ending::Terminate},
-                      LifecycleCase{&kYlvento, Ending::Interrupt},
-                      LifecycleCase{&kQuorvane, Ending::EscapeKey},
-                      LifecycleCase{&kQuorvane, Ending::CloseRequest},
-                      LifecycleCase{&kQuorvane, Ending::Terminate},
-                      LifecycleCase{&kQuorvane, Ending::Interrupt}),
-    NameOf);
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramLifecycle,
+                         ::testing::ValuesIn(CasesOf({Ending::EscapeKey, Ending::CloseRequest,
+                                                      Ending::Terminate, Ending::Interrupt})),
+                         SessionCaseName);
 
-TEST(ProgramStart, CommandLineArgumentsChangeNothing)
+TEST_F(ProgramStart, CommandLineArgumentsChangeNothing)
 {
     for (const Program* program : {&kYlvento, &kQuorvane}) {
         SCOPED_TRACE(program->name);
-        ChildProcess child;
-        Window window = StartRendering(*program, child, {"-window", "640x480", "/?"});
+        StartRequest request;
+        request.args = {"-window", "640x480", "/?"};
+        Window window = StartToWindow(session, *program, NativeLauncher(), request);
         ASSERT_NE(window, 0u);
-        ExpectWindowCoversTheScreen(window);
-        TypeKey(XK_Escape);
-        ExpectNormalQuit(child);
+        ExpectWindowCoversTheScreen(session, window);
+        EndAs(session, window, Ending::EscapeKey);
+        ExpectNormalQuit(session);
     }
 }
 
-TEST(ProgramStart, WithoutADisplayServerBothEndWithZeroAndOneLine)
+TEST_F(ProgramStart, WithoutADisplayServerBothEndWithZeroAndOneLine)
 {
     for (const Program* program : {&kYlvento, &kQuorvane}) {
         SCOPED_TRACE(program->name);
@@ -152,35 +77,33 @@ TEST(ProgramStart, WithoutADisplayServerBothEndWithZeroAndOneLine)
     }
 }
 
-TEST(ProgramStart, LosingTheFocusNeitherMinimisesNorGivesUpTheMode)
+TEST_F(ProgramStart, LosingTheFocusNeitherMinimisesNorGivesUpTheMode)
 {
-    ChildProcess child;
-    Window window = StartRendering(kYlvento, child);
+    Window window = StartToWindow(session, kYlvento, NativeLauncher());
     ASSERT_NE(window, 0u);
-    ExpectWindowCoversTheScreen(window);
+    ExpectWindowCoversTheScreen(session, window);
     Window other = OpenOtherWindow();
     ASSERT_EQ(FocusedWindow(), other);
     SleepMs(500);
     EXPECT_TRUE(IsMapped(window));
-    ExpectScreenBecomes({800, 600});
+    ExpectScreenBecomes(kProgramMode, session.launcher.changeMs);
     FocusWindow(window);
-    TypeKey(XK_Escape);
-    ExpectNormalQuit(child);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 }
 
-TEST(StartupNotice, EscapeDismissesTheNoticeWithoutEndingTheProgram)
+TEST_F(StartupNotice, EscapeDismissesTheNoticeWithoutEndingTheProgram)
 {
-    ChildProcess child = StartProgram(kQuorvane.path, {});
-    CheckAndDismissNotice(XK_Escape);
-    Window window = WaitForWindowNamed(kWindowTitle, 15000);
-    ASSERT_NE(window, 0u) << ReadOutput(child);
-    ExpectWindowCoversTheScreen(window);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
-    TypeKey(XK_Escape);
-    ExpectNormalQuit(child);
+    StartSession(session, kQuorvane, NativeLauncher());
+    ASSERT_NO_FATAL_FAILURE(DismissNoticeWith(session, XK_Escape));
+    Window window = WaitForProgramWindow(session);
+    ASSERT_NE(window, 0u);
+    ExpectWindowCoversTheScreen(session, window);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 }
 
-TEST(StartupNotice, SignalWhileTheNoticeIsUpEndsTheProcessAtOnce)
+TEST_F(StartupNotice, SignalWhileTheNoticeIsUpEndsTheProcessAtOnce)
 {
     for (int signalNumber : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signalNumber);
@@ -195,7 +118,7 @@ TEST(StartupNotice, SignalWhileTheNoticeIsUpEndsTheProcessAtOnce)
             << "the box must not outlive the program";
         EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u);
         if (ScreenModeCheckable()) {
-            EXPECT_TRUE(ScreenModeIs(kDesktop));
+            EXPECT_TRUE(ScreenModeIs(kDesktopMode));
         }
     }
 }

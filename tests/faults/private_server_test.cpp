@@ -45,7 +45,7 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     ASSERT_GT(server.pid, 0) << "no X server without GLX could be started";
     const Program& program = *GetParam();
     const ScreenSize before = CurrentScreenMode();
-    watched = StartWatched(program.path);
+    watched = StartWatched(program);
     if (program.hasNotice) {
         ASSERT_TRUE(DismissNotice(15000)) << ReadOutput(watched.process);
     }
@@ -55,7 +55,7 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     EXPECT_EQ(stats.boxCaption, "Error");
     EXPECT_EQ(stats.boxText, "Can't find suitable PixelFormat");
     EXPECT_EQ(stats.boxes, program.hasNotice ? 2u : 1u);
-    EXPECT_EQ(FindWindowNamed("Brannok"), 0u) << "the box comes before the window is shown";
+    EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the box comes before the window is shown";
     ASSERT_TRUE(PressUntilGone(box, XK_Return));
 
     ChildExit end = WaitForExit(watched.process, 15000);
@@ -97,7 +97,7 @@ TEST_P(ServerGoesAway, TheProgramEndsWithoutHangingOrCrashing)
     const ServerLossCase& c = GetParam();
     server = StartPrivateServer(true, false);
     ASSERT_GT(server.pid, 0) << "no private X server";
-    watched = StartWatched(c.program->path, {"DISPLAY=" + DisplayName(server), "LC_ALL=C.UTF-8"});
+    watched = StartWatched(*c.program, {"DISPLAY=" + DisplayName(server), "LC_ALL=C.UTF-8"});
     if (c.whileNoticeIsUp) {
         ASSERT_TRUE(WaitUntil([&] { return ReadStats(watched).boxes == 1; }, 15000));
         SleepMs(300);

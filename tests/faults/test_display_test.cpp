@@ -20,17 +20,12 @@
 
 namespace {
 
-// Escape ends the program with code 1 within a few seconds (a bound for a
-// hang, not a speed goal), and the sanitizers had nothing to say.
+// Escape ends the program with code 1 (program_session.h: no signal, the
+// sanitizers quiet, the user's mode back).
 void ExpectEscapeQuits(WatchedProgram& watched)
 {
-    TypeKey(XK_Escape);
-    ChildExit end = WaitForExit(watched.process, 5000);
-    std::string output = ReadOutput(watched.process);
-    ASSERT_TRUE(end.exited) << "Escape did not end the program";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << output;
-    EXPECT_FALSE(HasSanitizerReport(output)) << output;
+    EndAs(watched, 0, Ending::EscapeKey);
+    ExpectNormalQuit(watched);
 }
 
 // Types the text through XTest as fast as the server takes it: every event
@@ -84,8 +79,8 @@ class KeyFlood : public WatchedProgramTest<::testing::TestWithParam<const Progra
 TEST_P(KeyFlood, FramesGoOnBetweenBurstsAndEscapeStillQuits)
 {
     const Program& program = *GetParam();
-    watched = StartWatched(program.path);
-    StartRendering(program, watched);
+    watched = StartWatched(program);
+    StartRendering(watched);
     if (HasFailure()) {
         return;
     }
@@ -222,8 +217,8 @@ TEST_P(Soundtrack, TheFlyThroughRendersOnAndQuitsNormally)
     }
 
     watched = StartWatched(
-        kYlvento.path, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, directory);
-    StartRendering(kYlvento, watched);
+        kYlvento, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, directory);
+    StartRendering(watched);
     if (!HasFailure()) {
         unsigned long long before = ReadStats(watched).frames;
         SleepMs(2500);
@@ -255,8 +250,10 @@ TEST_F(FrameWatch, FollowsTheProgramThroughALauncherScript)
         script << "#!/bin/sh\nexec \"" << kYlvento.path << "\"\n";
     }
     ASSERT_EQ(chmod(launcher.c_str(), 0755), 0);
-    watched = StartWatched(launcher);
-    ASSERT_NO_FATAL_FAILURE(StartRendering(kYlvento, watched));
+    Program throughTheScript = kYlvento;
+    throughTheScript.path = launcher.c_str();
+    watched = StartWatched(throughTheScript);
+    ASSERT_NO_FATAL_FAILURE(StartRendering(watched));
     EXPECT_GE(ReadStats(watched).frames, 3u);
     ExpectEscapeQuits(watched);
 }

@@ -5,6 +5,7 @@
 // memory must stay flat after the first frames, and the sanitizers of a
 // sanitized build must have nothing to report when it ends.
 #include "demo_programs.h"
+#include "process_tree.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -77,13 +78,13 @@ protected:
 TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
 {
     const Program& program = *GetParam();
-    watched = StartWatched(program.path, {SanitizerSettings()});
-    ASSERT_NO_FATAL_FAILURE(StartRendering(program, watched));
+    watched = StartWatched(program, {SanitizerSettings()});
+    ASSERT_NO_FATAL_FAILURE(StartRendering(watched));
     if (program.takesKeys) {
         CycleModes(watched);
     }
     ASSERT_TRUE(WaitForFrames(watched, kSettleFrames, 60000));
-    const long settled = ResidentKib(watched);
+    const long settled = ResidentKib(watched.process.pid);
     ASSERT_GT(settled, 0);
 
     const unsigned long long runFrames = RunFrames();
@@ -96,7 +97,7 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
             CycleModes(watched);
             lastCycle = ReadStats(watched).frames;
         }
-        samples.push_back(ResidentKib(watched));
+        samples.push_back(ResidentKib(watched.process.pid));
         SleepMs(100);
     }
     ASSERT_GE(samples.size(), 9u);
@@ -109,12 +110,8 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
     EXPECT_LE(lastLow - firstLow, kAllowedGrowthKib)
         << "the lowest resident size rose from " << firstLow << " KiB to " << lastLow << " KiB";
 
-    TypeKey(XK_Escape);
-    ChildExit end = WaitForExit(watched.process, 10000);
-    std::string output = ReadOutput(watched.process);
-    ASSERT_TRUE(end.exited) << "Escape did not end the program";
-    EXPECT_EQ(end.code, 1) << output;
-    EXPECT_FALSE(HasSanitizerReport(output)) << output;
+    EndAs(watched, 0, Ending::EscapeKey);
+    ExpectNormalQuit(watched);
     std::printf("%s: %llu frames; resident %ld KiB after %llu frames, lowest %ld KiB in the first "
                 "third and %ld KiB in the last, highest %ld KiB\n",
                 program.name, ReadStats(watched).frames, settled, kSettleFrames, firstLow, lastLow,

@@ -3,8 +3,9 @@
 // name from PATH, and the Windows programs of one bitness unpacked from the
 // zip and started under Wine, as Windows starts a program (through the Wine
 // tests' probe, which reports Windows' own exit code). Either way quorvane's
-// notice comes first, then a lit picture, and Escape ends the program with
-// exit code 1.
+// notice comes first, then the window covering the screen with a lit
+// picture, and Escape ends the program with exit code 1 and the user's mode
+// back.
 //
 //   released_programs_test --root=<clean root>
 //                          --zip=<Windows zip> --unpack-into=<folder>
@@ -13,12 +14,11 @@
 //                          --wine-probe the probe of a Windows build of it]
 #include "child_process.h"
 #include "demo_programs.h"
+#include "program_session.h"
 #include "wine_session.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,58 +28,34 @@
 
 namespace {
 
-// Wine's first start in a prefix takes seconds; these only bound a hang.
-const int kStartMs = 60000;
-const int kChangeMs = 15000;
-
 std::string cleanRoot;  // --root=
 std::string windowsZip; // --zip=
 std::string unpackInto; // --unpack-into=
 
-struct Released {
-    const char* name;
-    bool hasNotice;
-};
-const Released kReleased[] = {{"quorvane", true}, {"ylvento", false}};
-
-// The program started by name, the way a shell in the root would find it.
-ChildProcess StartInstalled(const Released& program)
+// Past the notice (quorvane), the window holding the keyboard and covering
+// the screen, a lit picture, then Escape ends the program with exit code 1
+// and the user's mode back (program_session.h).
+void RunAsAUserDoes(ProgramSession& session, const Program& program, const Launcher& launcher)
 {
-    const char* display = std::getenv("DISPLAY");
-    return StartProgram("/usr/sbin/chroot",
-                        {cleanRoot, "/usr/bin/env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin",
-                         "HOME=/root", std::string("DISPLAY=") + (display ? display : ""),
-                         program.name},
-                        {"LD_PRELOAD="});
+    Window window = StartToWindow(session, program, launcher);
+    ASSERT_NE(window, 0u);
+    ExpectWindowCoversTheScreen(session, window);
+    ExpectLitPicture(session, window);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 }
 
-// Past the notice (quorvane), a lit picture, then Escape, after which the
-// window is gone.
-void ExpectLitFrameAndEscapeEnds(const Released& program, ChildProcess& child)
-{
-    if (program.hasNotice) {
-        ASSERT_TRUE(DismissNotice(kStartMs)) << "no notice, or it did not go: " << ReadOutput(child);
-    }
-    Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
-    ASSERT_NE(window, 0u) << "no window: " << ReadOutput(child);
-    EXPECT_TRUE(WaitUntil([&] { return IsMapped(window) && LitShare(window) > 0.0; }, kChangeMs))
-        << "the picture stays black";
-    ASSERT_TRUE(PressUntilGone(window, XK_Escape)) << "Escape did not end the program";
-}
-
-class ReleasedProgram : public ::testing::TestWithParam<Released> {
+class ReleasedProgram : public ::testing::TestWithParam<const Program*> {
 protected:
     void TearDown() override
     {
-        if (child.pid > 0) {
-            WaitForExit(child, 0); // kills what a failed check left running
-        }
-        std::remove(child.outputPath.c_str());
+        EndIfRunning(session);
+        std::remove(session.process.outputPath.c_str());
         if (ModeSwitchAvailable()) {
-            SetScreenMode({1280, 1024});
+            SetScreenMode(kDesktopMode);
         }
     }
-    ChildProcess child;
+    ProgramSession session;
 };
 
 class FromDebianPackage : public ReleasedProgram {};
@@ -92,21 +68,15 @@ protected:
         ChildProcess unpack = StartProgram(
             "/bin/sh", {"-c", "rm -rf \"$1\" && python3 -m zipfile -e \"$2\" \"$1\"", "unpack",
                         unpackInto, windowsZip});
-        ChildExit end = WaitForExit(unpack, kStartMs);
+        ChildExit end = WaitForExit(unpack, 60000);
         ASSERT_TRUE(end.exited && end.code == 0) << "unpacking failed: " << ReadOutput(unpack);
         std::remove(unpack.outputPath.c_str());
     }
-
-    void TearDown() override
-    {
-        EndIfRunning(child);
-        ReleasedProgram::TearDown();
-    }
 };
 
-std::string NameOf(const ::testing::TestParamInfo<Released>& info)
+std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
 {
-    return info.param.name;
+    return info.param->name;
 }
 
 } // namespace
@@ -114,15 +84,7 @@ std::string NameOf(const ::testing::TestParamInfo<Released>& info)
 TEST_P(FromDebianPackage, RunsFromPathLitAndEscapeQuitsWithCodeOne)
 {
     ASSERT_FALSE(cleanRoot.empty()) << "no --root given";
-    child = StartInstalled(GetParam());
-    ExpectLitFrameAndEscapeEnds(GetParam(), child);
-    if (HasFatalFailure()) {
-        return;
-    }
-    ChildExit end = WaitForExit(child, kStartMs);
-    ASSERT_TRUE(end.exited) << "still running";
-    EXPECT_EQ(end.signal, 0);
-    EXPECT_EQ(end.code, 1) << ReadOutput(child);
+    RunAsAUserDoes(session, *GetParam(), ChrootLauncher(cleanRoot));
 }
 
 TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
@@ -131,18 +93,12 @@ TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
     if (HasFatalFailure() || ::testing::Test::HasFailure()) {
         return;
     }
-    child = StartProgramUnderWine(Program{GetParam().name, "", false, false});
-    ExpectLitFrameAndEscapeEnds(GetParam(), child);
-    if (HasFatalFailure()) {
-        return;
-    }
-    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
-        << "still running: " << DescribeProgram(child);
-    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
+    RunAsAUserDoes(session, *GetParam(), WineLauncher());
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, FromDebianPackage, ::testing::ValuesIn(kReleased), NameOf);
-INSTANTIATE_TEST_SUITE_P(Both, FromWindowsZip, ::testing::ValuesIn(kReleased), NameOf);
+// quorvane first, as the release has always been tried.
+INSTANTIATE_TEST_SUITE_P(Both, FromDebianPackage, ::testing::Values(&kQuorvane, &kYlvento), NameOf);
+INSTANTIATE_TEST_SUITE_P(Both, FromWindowsZip, ::testing::Values(&kQuorvane, &kYlvento), NameOf);
 
 int main(int argc, char** argv)
 {

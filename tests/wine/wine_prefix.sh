@@ -1,26 +1,46 @@
 #!/usr/bin/env bash
 # A Wine prefix of the tests' own, made fresh for every test run.
 #
-#   tests/wine/wine_prefix.sh create <prefix>   # removes any old one first
-#   tests/wine/wine_prefix.sh remove <prefix>   # ends its wineserver, deletes it
+#   tests/wine/wine_prefix.sh create <prefix> --locale=<name> --locale-dir=<folder> [NAME=value...]
+#       removes any old one first
+#   tests/wine/wine_prefix.sh remove <prefix> [the same]
+#       ends its wineserver, deletes it
 #
-# WINE (default: wine64 from PATH or /usr/lib/wine) names the loader. The
-# prefix gets neither Mono nor Gecko (nothing here uses .NET or HTML, and
-# installing them would ask for downloads), and is initialised on the display
-# in DISPLAY so that Wine's desktop process starts there.
+# The NAME=value settings are Wine's own (tests/wine/wine_tests.cmake's
+# WINE_SETTINGS, where the tests read them too), given to every Wine command
+# here with WINEPREFIX. WINE (default: wine64 from PATH or /usr/lib/wine)
+# names the loader. The prefix is initialised on the display in DISPLAY so
+# that Wine's desktop process starts there.
 #
 # create also chooses ALSA as Wine's audio driver (so that the tests can
 # point ALSA's default device at a file, whatever sound server the machine
-# runs) and compiles a Russian UTF-8 locale into <prefix>/locales for
-# LOCPATH: under it Wine's ANSI code page is Windows-1251, and the system
-# need not have that locale generated.
+# runs) and compiles the locale (a Russian UTF-8 one: under it Wine's ANSI
+# code page is Windows-1251) into the locale folder for LOCPATH, so that
+# the system need not have that locale generated.
 #
 # Wine's error messages of every step go to <prefix>.log beside the prefix;
 # a failed step prints them with the prefix's processes.
 set -euo pipefail
+usage() {
+    echo "usage: $0 create|remove <prefix> --locale=<name> --locale-dir=<folder> [NAME=value...]" >&2
+    exit 2
+}
 action=${1:-}
 prefix=${2:-}
-[ -n "$action" ] && [ -n "$prefix" ] || { echo "usage: $0 create|remove <prefix>" >&2; exit 2; }
+[ -n "$action" ] && [ -n "$prefix" ] || usage
+shift 2
+locale=""
+locale_dir=""
+settings=()
+for argument in "$@"; do
+    case "$argument" in
+    --locale=*) locale=${argument#--locale=} ;;
+    --locale-dir=*) locale_dir=${argument#--locale-dir=} ;;
+    *=*) settings+=("$argument") ;;
+    *) usage ;;
+    esac
+done
+[ -n "$locale" ] && [ -n "$locale_dir" ] || usage
 wine=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
 wineserver=$(dirname "$wine")/wineserver
 command -v "$wineserver" >/dev/null || wineserver=wineserver
@@ -47,7 +67,7 @@ log=$prefix.log
 # Given to the Wine commands alone, so that the helpers this script runs do
 # not name the prefix and count among its processes.
 unset WINEPREFIX
-wine_settings=(env WINEPREFIX="$prefix" WINEDEBUG=-all,err+all WINEDLLOVERRIDES="mscoree,mshtml=")
+wine_settings=(env WINEPREFIX="$prefix" "${settings[@]}")
 
 parent_of() {
     sed 's/.*) [A-Za-z] //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1
@@ -172,17 +192,17 @@ create)
         2>>"$log") ||
         fail "setting the audio driver failed ($?): $output"
     wait_for_server
-    mkdir -p "$prefix/locales"
-    localedef -i ru_RU -f UTF-8 "$prefix/locales/ru_RU.UTF-8" \
-        || fail "no ru_RU.UTF-8 locale (package locales)"
+    # ru_RU.UTF-8: the language and territory ru_RU in the charmap UTF-8.
+    mkdir -p "$locale_dir"
+    localedef -i "${locale%%.*}" -f "${locale#*.}" "$locale_dir/$locale" \
+        || fail "no $locale locale (package locales)"
     ;;
 remove)
     end_server
     remove_server_folder
-    rm -rf "$prefix" "$log"
+    rm -rf "$prefix" "$log" "$locale_dir"
     ;;
 *)
-    echo "usage: $0 create|remove <prefix>" >&2
-    exit 2
+    usage
     ;;
 esac

@@ -56,18 +56,17 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     EXPECT_EQ(boxes[0].text, "Can't find suitable PixelFormat");
     // The box comes from inside the window's creation: the window exists,
     // but is not shown yet.
-    Window window = FindWindowNamed("Brannok");
+    Window window = FindWindowNamed(kWindowTitle);
     EXPECT_TRUE(window == 0 || !IsMapped(window)) << "the window was shown before the box";
-    for (const ProbedWindow& early : ProbeWindows("Brannok")) {
+    for (const ProbedWindow& early : ProbeWindows(kWindowTitle)) {
         EXPECT_FALSE(early.visible) << "the window was shown before the box";
     }
     ASSERT_TRUE(PressUntilGone(box, XK_Return));
 
-    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
-        << "still running " << kStartMs / 1000
-        << " s after the box was dismissed: " << DescribeProgram(child);
-    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
-    WaitForExit(child, kStartMs);
+    ProgramEnd end = WaitForProgramEnd(child, kStartMs);
+    ASSERT_TRUE(end.ended) << "still running " << kStartMs / 1000
+                           << " s after the box was dismissed: " << DescribeProgram(child);
+    EXPECT_EQ(end.code, 1) << DescribeProgram(child);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WithoutGlxUnderWine,

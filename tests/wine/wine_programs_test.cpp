@@ -1,22 +1,20 @@
 // The Windows build of both programs under Wine, on the test display, met
-// as a user meets it: quorvane's notice first, then one borderless
-// 800 x 600 window at the top-left corner in an 800 x 600 screen mode, a lit
-// picture, and Escape or the window manager's close request ending the
+// as a user meets it (program_session.h): quorvane's notice first, then one
+// borderless window at the top-left corner in the programs' screen mode, a
+// lit picture, and Escape or the window manager's close request ending the
 // program with exit code 1 and the user's mode back. X11 shows the windows,
 // the screen mode and the pixels; the probe tells the Win32 class, the style
 // bits and the notice's text.
 #include "demo_programs.h"
-#include "startup_notice.h"
-#include "test_seam.h"
+#include "program_session.h"
+#include "temp_directory.h"
 #include "wav_file.h"
-#include "watched_program.h"
 #include "wine_session.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -31,98 +29,17 @@
 namespace {
 
 const char kBoxClass[] = "#32770"; // the system's dialog class, which message boxes use
-const ScreenSize kDesktop = kDesktopMode;
-// Wine's first start in a prefix takes seconds; these only bound a hang.
-const int kStartMs = 60000;
-const int kChangeMs = 15000;
 
 const unsigned long kPopup = 0x80000000ul;
 const unsigned long kCaption = 0x00C00000ul; // border and dialog frame
 const unsigned long kThickFrame = 0x00040000ul;
 
-// The notice as the program hands it to MessageBoxA (captured through the
-// layer's test seam from the same source), decoded from Windows-1251 by
-// iconv: what a Russian system shows.
-std::string NoticeTextAsShown()
+// The window as X and as the Windows side see it: covering the screen in
+// the programs' mode, of their class, a popup without frame, shown and
+// holding the keyboard.
+void ExpectTheProgramsWindow(const ProgramSession& session, Window window)
 {
-    SeamCaptureMessageBoxes(true);
-    ShowStartupNotice();
-    std::string bytes = SeamLastMessageBox().text;
-    SeamCaptureMessageBoxes(false);
-    iconv_t converter = iconv_open("UTF-8", "CP1251");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    std::string out(bytes.size() * 3, '\0');
-    char* in = bytes.data();
-    char* outPointer = out.data();
-    std::size_t inLeft = bytes.size();
-    std::size_t outLeft = out.size();
-    EXPECT_NE(iconv(converter, &in, &inLeft, &outPointer, &outLeft), static_cast<std::size_t>(-1));
-    iconv_close(converter);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-void ExpectScreenBecomes(ScreenSize size)
-{
-    ::ExpectScreenBecomes(size, kChangeMs);
-}
-
-// The notice is up alone: no program window on either side yet, and the
-// display not switched. Returns its X window.
-Window WaitForNoticeAlone(const ChildProcess& child)
-{
-    Window box = WaitForWindowNamed(kNoticeCaption, kStartMs);
-    EXPECT_NE(box, 0u) << "no start-up notice within " << kStartMs / 1000
-                       << " s: " << DescribeProgram(child);
-    if (!box) {
-        return 0;
-    }
-    EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the window must wait for the notice";
-    EXPECT_TRUE(ProbeWindows(kWindowTitle).empty()) << "the window must wait for the notice";
-    if (ScreenModeCheckable()) {
-        EXPECT_TRUE(ScreenModeIs(kDesktop)) << "the display must not switch before the notice";
-    }
-    return box;
-}
-
-// Without a window manager Wine leaves X's focus at the root, and keys go to
-// the window under the pointer; which window takes the keyboard is told on
-// the Windows side. The program focuses its window just after showing it,
-// so a key typed as soon as the window is seen could be lost.
-bool WaitForForeground(const char* title)
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        std::vector<ProbedWindow> windows = ProbeWindows(title);
-        if (windows.size() == 1 && windows[0].foreground) {
-            return true;
-        }
-        SleepMs(250);
-    }
-    return false;
-}
-
-// Starts the program, dismisses quorvane's notice with Return, and returns
-// the program's window once it is on the screen and holds the keyboard.
-Window StartToWindow(const Program& program, ChildProcess& child,
-                     const std::vector<std::string>& environment = {},
-                     const std::string& workingDirectory = "")
-{
-    child = StartProgramUnderWine(program, environment, workingDirectory);
-    if (program.hasNotice) {
-        Window box = WaitForNoticeAlone(child);
-        EXPECT_TRUE(box && PressUntilGone(box, XK_Return)) << "the notice did not go away";
-    }
-    Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
-    EXPECT_NE(window, 0u) << "no window titled " << kWindowTitle << " within " << kStartMs / 1000
-                          << " s: " << DescribeProgram(child);
-    EXPECT_TRUE(window && WaitUntil([&] { return IsMapped(window); }, kChangeMs));
-    EXPECT_TRUE(window && WaitForForeground(kWindowTitle)) << "the window never took the keyboard";
-    return window;
-}
-
-void ExpectTheProgramsWindow(Window window)
-{
-    ExpectWindowCoversTheScreen(window, kProgramMode, kChangeMs);
+    ExpectWindowCoversTheScreen(session, window);
 
     std::vector<ProbedWindow> windows = ProbeWindows(kWindowTitle);
     ASSERT_EQ(windows.size(), 1u) << "one window titled " << kWindowTitle;
@@ -130,22 +47,12 @@ void ExpectTheProgramsWindow(Window window)
     EXPECT_EQ(seen.className, kWindowClass);
     EXPECT_EQ(seen.x, 0);
     EXPECT_EQ(seen.y, 0);
-    EXPECT_EQ(seen.width, 800);
-    EXPECT_EQ(seen.height, 600);
+    EXPECT_EQ(seen.width, kProgramMode.width);
+    EXPECT_EQ(seen.height, kProgramMode.height);
     EXPECT_EQ(seen.style & kPopup, kPopup) << std::hex << seen.style;
     EXPECT_EQ(seen.style & (kCaption | kThickFrame), 0u) << std::hex << seen.style;
     EXPECT_TRUE(seen.visible);
     EXPECT_TRUE(seen.foreground);
-}
-
-void ExpectNormalQuit(ChildProcess& child)
-{
-    ASSERT_TRUE(WaitUntil([&] { return HasEnded(child); }, kStartMs))
-        << "still running " << kStartMs / 1000 << " s after it was asked to quit: "
-        << DescribeProgram(child);
-    EXPECT_EQ(ProgramExitCode(child), 1) << DescribeProgram(child);
-    WaitForExit(child, kChangeMs);
-    ExpectScreenBecomes(kDesktop);
 }
 
 // Each test runs its programs in a Wine session of its own, started on the
@@ -162,88 +69,71 @@ protected:
         }
         // Wine's desktop process records the mode the screen shows when it
         // starts as the one a program's restore returns to.
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
-            SetScreenMode(kDesktop);
+        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
+            SetScreenMode(kDesktopMode);
         }
         StartWineSession();
     }
     void TearDown() override
     {
-        EndIfRunning(child);
+        EndIfRunning(session);
         EndWineProcesses();
-        std::remove(child.outputPath.c_str());
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktop)) {
-            SetScreenMode(kDesktop);
+        std::remove(session.process.outputPath.c_str());
+        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
+            SetScreenMode(kDesktopMode);
         }
         if (!scratch.empty()) {
             RemoveTree(scratch);
         }
     }
-    ChildProcess child;
+    ProgramSession session;
     std::string scratch; // a folder of the test's own, removed at the end
 };
 
-enum class Ending { EscapeKey, CloseRequest };
-
-struct LifecycleCase {
-    const Program* program;
-    Ending ending;
-};
-
-class WineLifecycle : public UnderWine, public ::testing::WithParamInterface<LifecycleCase> {};
-
-std::string NameOf(const ::testing::TestParamInfo<LifecycleCase>& info)
-{
-    return std::string(info.param.program->name) +
-           (info.param.ending == Ending::EscapeKey ? "_Escape" : "_CloseRequest");
-}
+class WineLifecycle : public UnderWine, public ::testing::WithParamInterface<SessionCase> {};
 
 } // namespace
 
 TEST_P(WineLifecycle, RunsFullScreenLitAndQuitsWithCodeOneRestoringTheMode)
 {
-    const LifecycleCase& c = GetParam();
-    Window window = StartToWindow(*c.program, child);
+    const SessionCase& c = GetParam();
+    Window window = StartToWindow(session, *c.program, WineLauncher());
     ASSERT_NE(window, 0u);
-    ExpectTheProgramsWindow(window);
-    EXPECT_TRUE(WaitUntil([&] { return LitShare(window) > 0.0; }, kChangeMs))
-        << "the picture stays black";
-    if (c.ending == Ending::EscapeKey) {
-        TypeKey(XK_Escape);
-    } else {
-        SendCloseRequest(window);
-    }
-    ExpectNormalQuit(child);
+    ExpectTheProgramsWindow(session, window);
+    ExpectLitPicture(session, window);
+    EndAs(session, window, c.ending);
+    ExpectNormalQuit(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WineLifecycle,
-                         ::testing::Values(LifecycleCase{&kYlvento, Ending::EscapeKey},
-                                           LifecycleCase{&kYlvento, Ending::CloseRequest},
-                                           LifecycleCase{&kQuorvane, Ending::EscapeKey},
-                                           LifecycleCase{&kQuorvane, Ending::CloseRequest}),
-                         NameOf);
+                         ::testing::ValuesIn(CasesOf({Ending::EscapeKey, Ending::CloseRequest})),
+                         SessionCaseName);
 
 // Under a Russian locale Wine's ANSI code page is Windows-1251, so the
-// notice reads as Russian; Return and Escape both only dismiss it.
+// notice reads as Russian, its text as the user reads it; Return and Escape
+// both only dismiss it.
 class WineNotice : public UnderWine, public ::testing::WithParamInterface<unsigned long> {};
 
 TEST_P(WineNotice, ShowsTheRussianTextAndTheKeyOnlyDismissesIt)
 {
-    child = StartProgramUnderWine(kQuorvane, RussianLocale());
-    Window box = WaitForNoticeAlone(child);
+    ASSERT_FALSE(RussianLocale().empty()) << "no --wine-locale given";
+    StartRequest russian;
+    russian.environment = RussianLocale();
+    StartSession(session, kQuorvane, WineLauncher(), russian);
+    Window box = WaitForNoticeAlone(session);
     ASSERT_NE(box, 0u);
     std::vector<ProbedWindow> boxes = ProbeWindows(kNoticeCaption);
     ASSERT_EQ(boxes.size(), 1u) << "one box captioned " << kNoticeCaption;
     EXPECT_EQ(boxes[0].className, kBoxClass);
-    EXPECT_EQ(boxes[0].text, NoticeTextAsShown());
+    EXPECT_EQ(boxes[0].text, kNoticeTextUtf8);
     ASSERT_TRUE(PressUntilGone(box, GetParam())) << "the notice did not go away";
 
-    Window window = WaitForWindowNamed(kWindowTitle, kStartMs);
-    ASSERT_NE(window, 0u) << "the program did not go on: " << DescribeProgram(child);
-    ExpectScreenBecomes(kProgramMode);
-    ASSERT_TRUE(WaitForForeground(kWindowTitle));
-    TypeKey(XK_Escape);
-    ExpectNormalQuit(child);
+    Window window = WaitForWindowNamed(kWindowTitle, session.launcher.startMs);
+    ASSERT_NE(window, 0u) << "the program did not go on: " << Describe(session);
+    ExpectScreenBecomes(kProgramMode, session.launcher.changeMs);
+    ASSERT_TRUE(WaitForForeground(kWindowTitle, session.launcher.changeMs));
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnAndEscape, WineNotice, ::testing::Values(XK_Return, XK_Escape),
@@ -256,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(ReturnAndEscape, WineNotice, ::testing::Values(XK_Retur
 // every frame, so the picture is compared by how much of it is lit.
 TEST_F(UnderWine, YlventoKeysQAndAChangeThePicture)
 {
-    Window window = StartToWindow(kYlvento, child);
+    Window window = StartToWindow(session, kYlvento, WineLauncher());
     ASSERT_NE(window, 0u);
+    const int kChangeMs = session.launcher.changeMs;
     double points = 0.0;
     ASSERT_TRUE(WaitUntil([&] { return (points = LitShare(window)) > 0.0; }, kChangeMs));
 
@@ -269,8 +160,8 @@ TEST_F(UnderWine, YlventoKeysQAndAChangeThePicture)
     double back = 1.0;
     EXPECT_TRUE(WaitUntil([&] { return (back = LitShare(window)) < strip / 4; }, kChangeMs))
         << "lit share " << back << " after a, " << strip << " with the strip";
-    TypeKey(XK_Escape);
-    ExpectNormalQuit(child);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 }
 
 namespace {
@@ -423,8 +314,12 @@ TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
     SoundStage stage = MakeSoundStage();
     scratch = stage.folder;
     ASSERT_GT(FileSize(stage.soundtrack), 44);
-    Window window = StartToWindow(kYlvento, child, stage.environment, stage.folder);
+    StartRequest request;
+    request.environment = stage.environment;
+    request.workingDirectory = stage.folder;
+    Window window = StartToWindow(session, kYlvento, WineLauncher(), request);
     ASSERT_NE(window, 0u);
+    const int kStartMs = session.launcher.startMs;
     // The program is ended only once a finished recording was kept: ending
     // it while a play runs leaves the capture with its data uncounted.
     Capture capture;
@@ -435,8 +330,8 @@ TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
         << kStartMs / 1000 << " s; the capture held " << Describe(capture);
     std::string heardPath = stage.folder + "/heard.wav";
     std::ofstream(heardPath, std::ios::binary) << capture.bytes.substr(0, 44 + capture.dataBytes);
-    TypeKey(XK_Escape);
-    ExpectNormalQuit(child);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
 
     SoundStats played = MeasureSound(stage.soundtrack);
     SoundStats heard = MeasureSound(heardPath);

@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -19,6 +13,7 @@ namespace {
 std::string loader;
 std::string windowsDir;
 std::string probePath; // --wine-probe=, or the one of the Windows build
+std::vector<std::string> localeSettings; // --wine-locale=
 // The probe holding the running test's session: while it runs, the session
 // and its desktop process stay up.
 ChildProcess sessionHolder;
@@ -119,50 +114,6 @@ std::string HowItEnded(const ChildExit& end, int waitedMs)
     return "ended with exit code " + std::to_string(end.code);
 }
 
-std::string ReadProcFile(int pid, const char* name)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Every process Wine runs for a prefix carries WINEPREFIX in its starting
-// environment, the wineserver and the desktop and service processes too (they
-// inherit it from the loader that started them); that tells them from the
-// Wine processes of other prefixes on the machine.
-bool BelongsToPrefix(int pid, const std::string& prefix)
-{
-    std::string environment = ReadProcFile(pid, "environ");
-    std::string setting = "WINEPREFIX=" + prefix;
-    std::size_t at = 0;
-    while ((at = environment.find(setting, at)) != std::string::npos) {
-        bool starts = at == 0 || environment[at - 1] == '\0';
-        std::size_t end = at + setting.size();
-        if (starts && (end == environment.size() || environment[end] == '\0')) {
-            return true;
-        }
-        at = end;
-    }
-    return false;
-}
-
-// One line for a process: its id, its state (R running, S sleeping, D in
-// the kernel, Z ended but not reaped), where in the kernel it waits, and its
-// command line, which Wine sets to the Windows program's path.
-std::string DescribeProcess(int pid)
-{
-    std::string stat = ReadProcFile(pid, "stat");
-    std::size_t close = stat.rfind(')');
-    char state = close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
-    std::string command = ReadProcFile(pid, "cmdline");
-    for (char& c : command) {
-        c = c == '\0' ? ' ' : c;
-    }
-    std::ostringstream line;
-    line << "  " << pid << " " << state << " (waits in " << ReadProcFile(pid, "wchan") << ") "
-         << command;
-    return line.str();
-}
-
 } // namespace
 
 bool TakeWineArguments(int argc, char** argv)
@@ -177,6 +128,11 @@ bool TakeWineArguments(int argc, char** argv)
         if (TakeValue(argv[i], "--wine-env=", setting) && setting.find('=') != std::string::npos) {
             std::size_t equals = setting.find('=');
             setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+            continue;
+        }
+        if (TakeValue(argv[i], "--wine-locale=", setting) &&
+            setting.find('=') != std::string::npos) {
+            localeSettings.push_back(setting);
             continue;
         }
         std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
@@ -234,8 +190,7 @@ long ProgramExitCode(const ChildProcess& child)
 
 std::vector<std::string> RussianLocale()
 {
-    const char* prefix = std::getenv("WINEPREFIX");
-    return {"LOCPATH=" + std::string(prefix ? prefix : "") + "/locales", "LC_ALL=ru_RU.UTF-8"};
+    return localeSettings;
 }
 
 std::vector<ProbedWindow> ProbeWindows(const std::string& title)
@@ -300,38 +255,23 @@ std::string DescribeWine()
     }
     std::ostringstream text;
     text << "Wine processes of " << prefix << ":";
+    // Every process Wine runs for a prefix carries WINEPREFIX in its
+    // starting environment, the wineserver and the desktop and service
+    // processes too (they inherit it from the loader that started them);
+    // that tells them from the Wine processes of other prefixes. The test
+    // itself carries it too (--wine-env), and is left out.
     bool server = false;
-    int count = 0;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) {
-                continue;
-            }
-            int pid = std::atoi(entry->d_name);
-            // The test itself carries WINEPREFIX too (--wine-env).
-            if (pid == getpid() || !BelongsToPrefix(pid, prefix)) {
-                continue;
-            }
-            std::string line = DescribeProcess(pid);
-            server = server || line.find("wineserver") != std::string::npos;
-            text << "\n" << line;
-            ++count;
-        }
-        closedir(proc);
+    std::vector<int> pids = ProcessesWithSetting("WINEPREFIX=" + std::string(prefix));
+    for (int pid : pids) {
+        std::string line = DescribeProcess(pid);
+        server = server || line.find("wineserver") != std::string::npos;
+        text << "\n" << line;
     }
-    if (count == 0) {
+    if (pids.empty()) {
         text << " none";
     }
     text << "\n" << (server ? "its wineserver is running" : "no wineserver runs for it");
     return text.str();
-}
-
-bool HasEnded(const ChildProcess& child)
-{
-    siginfo_t info = {};
-    return child.pid <= 0 ||
-           (waitid(P_PID, child.pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == child.pid);
 }
 
 std::string DescribeProgram(const ChildProcess& child)
@@ -363,8 +303,51 @@ void EndIfRunning(ChildProcess& child)
     if (child.pid <= 0) {
         return;
     }
-    kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
-    child.pid = -1;
+    KillAndReap(child);
     EndWineProcesses();
+}
+
+ProgramEnd WaitForProgramEnd(ChildProcess& child, int timeoutMs)
+{
+    ProgramEnd end;
+    for (int waited = 0; waited < timeoutMs && !HasEnded(child); waited += 20) {
+        usleep(20 * 1000);
+    }
+    end.ended = HasEnded(child);
+    if (end.ended) {
+        end.code = ProgramExitCode(child);
+        WaitForExit(child, 0);
+    }
+    return end;
+}
+
+bool WaitForForeground(const char* title, int timeoutMs)
+{
+    for (int slept = 0; slept <= timeoutMs; slept += 250) {
+        std::vector<ProbedWindow> windows = ProbeWindows(title);
+        if (windows.size() == 1 && windows[0].foreground) {
+            return true;
+        }
+        usleep(250 * 1000);
+    }
+    return false;
+}
+
+Launcher WineLauncher()
+{
+    Launcher launcher;
+    launcher.start = [](const Program& program, const StartRequest& request) {
+        return StartProgramUnderWine(program, request.environment, request.workingDirectory);
+    };
+    launcher.waitForEnd = WaitForProgramEnd;
+    launcher.waitForKeyboard = [](Window, int timeoutMs) {
+        return WaitForForeground(kWindowTitle, timeoutMs);
+    };
+    launcher.programWindowShown = [] { return !ProbeWindows(kWindowTitle).empty(); };
+    launcher.describe = DescribeProgram;
+    launcher.endIfRunning = [](ChildProcess& child) { EndIfRunning(child); };
+    // Wine's first start in a prefix takes seconds; these only bound a hang.
+    launcher.startMs = 60000;
+    launcher.changeMs = 15000;
+    return launcher;
 }

@@ -4,6 +4,8 @@
 
 #include "child_process.h"
 #include "demo_programs.h"
+#include "process_tree.h" // HasEnded
+#include "program_session.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 //   --windows-dir=<path>    the Windows build of that bitness
 //   --wine-env=NAME=value   set for every Wine process (the prefix and
 //                           Wine's own settings), repeatable
+//   --wine-locale=NAME=value  set for a program that is to run under the
+//                           Russian locale (RussianLocale), repeatable
 //   --wine-probe=<path>     the probe (tests/wine/probe/), where the
 //                           Windows build under test holds none (the
 //                           release zip); the build's own otherwise
@@ -50,8 +54,25 @@ ChildProcess StartProgramUnderWine(const Program& program,
 // was reported.
 long ProgramExitCode(const ChildProcess& child);
 
+// Waits up to timeoutMs for a program started by StartProgramUnderWine to
+// end, and reads the exit code Windows reported for it; the probe's process
+// is reaped then. No signal is reported: the loader's own end is none to
+// rely on.
+ProgramEnd WaitForProgramEnd(ChildProcess& child, int timeoutMs);
+
+// Waits up to timeoutMs for the one window titled so to hold the keyboard,
+// as the Windows side sees it. Without a window manager Wine leaves X's
+// focus at the root, and keys go to the window under the pointer.
+bool WaitForForeground(const char* title, int timeoutMs);
+
+// The program session's launcher (program_session.h) for the Windows build
+// under Wine: started through the probe, its end and exit code as the probe
+// reports them, its window and the keyboard as the Windows side sees them.
+Launcher WineLauncher();
+
 // The settings under which Wine's ANSI code page is Windows-1251 (a
-// Russian locale, compiled into the prefix when the prefix was made).
+// Russian locale, compiled into the prefix when the prefix was made), as
+// --wine-locale gave them (tests/wine/wine_tests.cmake).
 std::vector<std::string> RussianLocale();
 
 // A top-level window as the Windows side sees it.
@@ -96,9 +117,6 @@ std::string DescribeWine();
 // stands: still running or how it ended, its output so far, and
 // DescribeWine(). The process is not reaped.
 std::string DescribeProgram(const ChildProcess& child);
-
-// Whether a process started under Wine has ended, without reaping it.
-bool HasEnded(const ChildProcess& child);
 
 // Kills the program if it is still running, and then whatever else of the
 // prefix is left (a box, the probe). The fixtures' tear-down.

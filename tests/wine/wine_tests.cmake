@@ -14,6 +14,12 @@
 #   WINE<bits>_LOADER        the loader for a bitness
 #   DEMOS_WINDOWS<bits>_DIR  the build for a bitness
 #   WINE_ENVIRONMENT         what a test that starts Wine itself must set
+#   WINE_LOCALE_ENVIRONMENT  what makes Wine's ANSI code page Windows-1251
+#                            (a Russian locale compiled into the prefix)
+#   demos_wine_arguments(<out>)
+#       both, as the arguments the tests that start Wine themselves take
+#       (tests/wine/wine_session.h, tests/callstream/targets/wine.py):
+#       --wine-env=NAME=value and --wine-locale=NAME=value, repeated
 #   set_wine_test_properties(<test>...)
 #       what every test that runs Wine needs: the environment and the
 #       prefix (the test display it declares at its registration)
@@ -30,6 +36,17 @@ function(add_wine_test name exe)
       COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
     set_wine_test_properties(wine${bits}.${name})
   endforeach()
+endfunction()
+
+function(demos_wine_arguments out)
+  set(arguments "")
+  foreach(setting IN LISTS WINE_ENVIRONMENT)
+    list(APPEND arguments --wine-env=${setting})
+  endforeach()
+  foreach(setting IN LISTS WINE_LOCALE_ENVIRONMENT)
+    list(APPEND arguments --wine-locale=${setting})
+  endforeach()
+  set(${out} ${arguments} PARENT_SCOPE)
 endfunction()
 
 function(set_wine_test_properties)
@@ -52,18 +69,27 @@ message(STATUS "Wine tests: ${WINE_ARCHES}-bit")
 
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 # Wine's error messages are kept (in each program's output, which a failed
-# test prints); its other messages only hide them.
-set(WINE_ENVIRONMENT
-  "WINEPREFIX=${WINE_PREFIX}"
+# test prints); its other messages only hide them. No Mono and no Gecko:
+# nothing here uses .NET or HTML, and installing them would ask for
+# downloads.
+set(WINE_SETTINGS
   "WINEDEBUG=-all,err+all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(WINE_ENVIRONMENT "WINEPREFIX=${WINE_PREFIX}" ${WINE_SETTINGS})
+# A Russian UTF-8 locale, compiled into the prefix when it is made, so that
+# the system need not have it generated.
+set(WINE_LOCALE ru_RU.UTF-8)
+set(WINE_LOCALE_DIR ${WINE_PREFIX}/locales)
+set(WINE_LOCALE_ENVIRONMENT "LOCPATH=${WINE_LOCALE_DIR}" "LC_ALL=${WINE_LOCALE}")
 
 # The prefix is made by the 64-bit loader, which gives it the 32-bit half as
 # well where Wine's 32-bit loader is installed.
+set(wine_prefix_arguments ${WINE_PREFIX} --locale=${WINE_LOCALE} --locale-dir=${WINE_LOCALE_DIR}
+    ${WINE_SETTINGS})
 demos_add_test(wine.prefix.create TIMEOUT 180 DISPLAY test
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh create ${WINE_PREFIX})
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh create ${wine_prefix_arguments})
 demos_add_test(wine.prefix.remove TIMEOUT 60 DISPLAY none
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${WINE_PREFIX})
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh remove ${wine_prefix_arguments})
 set_tests_properties(wine.prefix.create PROPERTIES
   FIXTURES_SETUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
 set_tests_properties(wine.prefix.remove PROPERTIES

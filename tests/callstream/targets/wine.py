@@ -14,6 +14,7 @@ import re
 import shutil
 import struct
 
+from demos_testing import program_facts
 from record_text import RecordError
 from targets.native import run_program
 
@@ -36,6 +37,8 @@ def add_options(parser):
                         help="Wine's 32-bit loader")
     parser.add_argument("--wine-env", action="append", default=[], metavar="NAME=VALUE",
                         help="set for the Wine process (WINEPREFIX, WINEDEBUG...); repeatable")
+    parser.add_argument("--wine-locale", action="append", default=[], metavar="NAME=VALUE",
+                        help="the Russian locale the prefix holds (LOCPATH, LC_ALL); repeatable")
     parser.add_argument("--one-pixel", action="store_true",
                         help="OpenGL draws into one pixel (where the processor is emulated)")
 
@@ -151,29 +154,33 @@ def recording_copy(program_path, recorder_path, machine, folder):
     return copy
 
 
+def settings_of(arguments, option):
+    """The NAME=VALUE settings of a repeated option, as a dict."""
+    settings = {}
+    for setting in arguments:
+        name, equals, value = setting.partition("=")
+        if not equals:
+            raise RecordError("%s %s is not NAME=VALUE" % (option, setting))
+        settings[name] = value
+    return settings
+
+
 def wine_environment(settings, folder, options):
     environment = dict(os.environ)
     # Wine is not built with the sanitizers: a sanitized test run's preload
     # of their runtime must not reach it.
     environment.pop("LD_PRELOAD", None)
     environment["WINEDEBUG"] = "-all"
-    for setting in options.wine_env:
-        name, equals, value = setting.partition("=")
-        if not equals:
-            raise RecordError("--wine-env %s is not NAME=VALUE" % setting)
-        environment[name] = value
+    environment.update(settings_of(options.wine_env, "--wine-env"))
     environment.update(settings)
     # The program sees Windows paths: the record's is given relative to its
     # working directory, which Wine maps whatever drive holds it.
     environment["DEMOS_CALLS_OUT"] = os.path.relpath(
         settings["DEMOS_CALLS_OUT"], folder).replace("/", "\\")
-    # The prefix's compiled Russian locale (tests/wine/wine_prefix.sh) makes
-    # the ANSI code page Windows-1251, so the notice reads as it does for a
-    # user; the recording itself does not depend on it.
-    locales = os.path.join(environment.get("WINEPREFIX", ""), "locales")
-    if environment.get("WINEPREFIX") and os.path.isdir(locales):
-        environment["LOCPATH"] = locales
-        environment["LC_ALL"] = "ru_RU.UTF-8"
+    # The prefix's compiled Russian locale (tests/wine/wine_tests.cmake)
+    # makes the ANSI code page Windows-1251, so the notice reads as it does
+    # for a user; the recording itself does not depend on it.
+    environment.update(settings_of(options.wine_locale, "--wine-locale"))
     return environment
 
 
@@ -215,7 +222,7 @@ def recorder_for(target, bits):
         if options.one_pixel:
             environment["DEMOS_CALLS_ONE_PIXEL"] = "1"
         run_program([loader, probe_path, "--run", windows_path(copy)], environment, folder,
-                    options.dismiss_notice if program == "quorvane" else None, timeout,
+                    options.dismiss_notice if program_facts.has_notice(program) else None, timeout,
                     reported_exit_code)
     return record
 

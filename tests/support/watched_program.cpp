@@ -1,11 +1,11 @@
 #include "watched_program.h"
 
+#include "process_tree.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -24,17 +24,6 @@ void Sleep(int milliseconds)
 {
     timespec delay = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     nanosleep(&delay, nullptr);
-}
-
-bool ProcessAlive(const ChildProcess& child)
-{
-    if (child.pid <= 0) {
-        return false;
-    }
-    // Looks without reaping, so WaitForExit still gets the exit status.
-    siginfo_t info = {};
-    return waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
 }
 
 std::string FieldOf(const std::string& text, const std::string& name)
@@ -86,38 +75,28 @@ int AssignedNumber(const std::string& text, const std::string& name)
 
 } // namespace
 
-WatchedProgram StartWatched(const std::string& path, const std::vector<std::string>& environment,
+WatchedProgram StartWatched(const Program& program, const std::vector<std::string>& environment,
                             const std::string& workingDirectory)
 {
-    WatchedProgram program;
-    program.statsPath = "/tmp/demos-faults-" + std::to_string(getpid()) + "-" +
+    WatchedProgram watched;
+    watched.statsPath = "/tmp/demos-faults-" + std::to_string(getpid()) + "-" +
                         std::to_string(++statsCounter) + ".stats";
-    unlink(program.statsPath.c_str());
-    const char* preload = std::getenv("LD_PRELOAD");
-    const char* asanOptions = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> settings = {
-        "DEMOS_FRAME_STATS=" + program.statsPath,
-        std::string("LD_PRELOAD=") + (preload && *preload ? std::string(preload) + " " : "") +
-            FRAME_STATS_LIB,
-        // A sanitized program wants its runtime first in the load order; the
-        // preload holds no allocation routine, so the order does not matter.
-        std::string("ASAN_OPTIONS=") + (asanOptions ? std::string(asanOptions) + ":" : "") +
-            "verify_asan_link_order=0",
-    };
-    settings.insert(settings.end(), environment.begin(), environment.end());
-    program.process = StartProgram(path, {}, settings, workingDirectory);
-    return program;
+    unlink(watched.statsPath.c_str());
+    StartRequest request;
+    request.environment = {"DEMOS_FRAME_STATS=" + watched.statsPath};
+    request.environment.insert(request.environment.end(), environment.begin(), environment.end());
+    request.workingDirectory = workingDirectory;
+    StartSession(watched, program, PreloadedLauncher(FRAME_STATS_LIB), request);
+    return watched;
 }
 
-void StartRendering(const Program& program, WatchedProgram& watched)
+void StartRendering(WatchedProgram& watched)
 {
-    if (program.hasNotice) {
-        ASSERT_TRUE(DismissNotice(15000)) << ReadOutput(watched.process);
+    if (watched.program->hasNotice) {
+        ASSERT_NO_FATAL_FAILURE(DismissNoticeWith(watched, XK_Return));
     }
-    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << ReadOutput(watched.process);
-    Window window = WaitForWindowNamed("Brannok", 5000);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == window; }, 5000));
+    ASSERT_TRUE(WaitForFrames(watched, 3, 20000)) << Describe(watched);
+    ASSERT_NE(WaitForProgramWindow(watched), 0u);
 }
 
 FrameStats ReadStats(const WatchedProgram& program)
@@ -136,11 +115,7 @@ FrameStats ReadStats(const WatchedProgram& program)
 
 void EndIfRunning(WatchedProgram& program)
 {
-    if (program.process.pid > 0) {
-        kill(program.process.pid, SIGKILL);
-        waitpid(program.process.pid, nullptr, 0);
-        program.process.pid = -1;
-    }
+    KillAndReap(program.process);
     if (!program.statsPath.empty()) {
         unlink(program.statsPath.c_str());
     }
@@ -152,31 +127,12 @@ bool WaitForFrames(const WatchedProgram& program, unsigned long long count, int 
         if (ReadStats(program).frames >= count) {
             return true;
         }
-        if (!ProcessAlive(program.process)) {
+        if (HasEnded(program.process)) {
             return ReadStats(program).frames >= count;
         }
         Sleep(20);
     }
     return false;
-}
-
-long ResidentKib(const WatchedProgram& program)
-{
-    std::ifstream status("/proc/" + std::to_string(program.process.pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 6, "VmRSS:") == 0) {
-            return std::atol(line.c_str() + 6);
-        }
-    }
-    return -1;
-}
-
-bool HasSanitizerReport(const std::string& output)
-{
-    return output.find("AddressSanitizer") != std::string::npos ||
-           output.find("LeakSanitizer") != std::string::npos ||
-           output.find("runtime error:") != std::string::npos;
 }
 
 PrivateServer StartPrivateServer(bool withGlx, bool xorg)

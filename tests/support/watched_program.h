@@ -4,8 +4,8 @@
 // program needs (GLX, or the server itself).
 #pragma once
 
-#include "child_process.h"
 #include "demo_programs.h"
+#include "program_session.h"
 #include "temp_directory.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,16 @@
 #include <string>
 #include <vector>
 
-struct WatchedProgram {
-    ChildProcess process;
+// A program session (program_session.h) started natively under the
+// preload, with the file the preload reports into.
+struct WatchedProgram : ProgramSession {
     std::string statsPath;
 };
 
 // Brings a program started with StartWatched to where it renders (its
 // notice dismissed first, if it has one), its window holding the keyboard.
 // Fails the running test otherwise; callers check HasFatalFailure().
-void StartRendering(const Program& program, WatchedProgram& watched);
+void StartRendering(WatchedProgram& watched);
 
 // What the preload has seen so far.
 struct FrameStats {
@@ -33,7 +34,7 @@ struct FrameStats {
 
 // Starts the program with the preload added to the environment (after any
 // preload already there, such as the sanitizer runs' own).
-WatchedProgram StartWatched(const std::string& path,
+WatchedProgram StartWatched(const Program& program,
                             const std::vector<std::string>& environment = {},
                             const std::string& workingDirectory = "");
 
@@ -47,13 +48,6 @@ void EndIfRunning(WatchedProgram& program);
 // program ended first or timeoutMs passed.
 bool WaitForFrames(const WatchedProgram& program, unsigned long long count, int timeoutMs);
 
-// The process's resident memory in KiB (VmRSS), or -1 when it is gone.
-long ResidentKib(const WatchedProgram& program);
-
-// Whether the output holds a report of AddressSanitizer, LeakSanitizer or
-// UndefinedBehaviorSanitizer.
-bool HasSanitizerReport(const std::string& output);
-
 // An X server of the test's own, on a display number it picked itself.
 struct PrivateServer {
     int pid = -1;
@@ -62,7 +56,7 @@ struct PrivateServer {
 };
 
 // Started and stopped by scripts/test-display.sh: Xorg with the dummy
-// driver (an 800 x 600 mode besides the 1280 x 1024 desktop), falling back
+// driver (the programs' mode besides the desktop's), falling back
 // to Xvfb; withGlx false leaves out GLX. xorg false goes straight to Xvfb.
 PrivateServer StartPrivateServer(bool withGlx, bool xorg);
 void StopPrivateServer(PrivateServer& server);
