@@ -2,6 +2,11 @@
 // sound at all, for the media cases.
 #include "media_files.h"
 
+// The suite is built in the Windows and browser builds too, where the
+// tests' shared helpers are not a library: the header is taken by its path.
+#include "../support/wav_file.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,30 +36,18 @@ const MediaFile kFiles[] = {
     {"mci-case.wav", nullptr, 100, kWhole},
 };
 
-void PutLe(unsigned char* at, unsigned value, int bytes)
+// That many milliseconds of noise as a WAV (wav_file.h), cut after keepBytes bytes.
+Bytes NoiseWav(unsigned milliseconds, unsigned keepBytes)
 {
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-    }
-}
-
-void PutWav(std::FILE* file, unsigned milliseconds, unsigned keepBytes)
-{
-    unsigned dataBytes = kRate * milliseconds / 1000 * kFrameBytes;
-    unsigned char header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0};
-    PutLe(header + 4, 36 + dataBytes, 4);
-    PutLe(header + 24, kRate, 4);
-    PutLe(header + 28, kRate * kFrameBytes, 4);
-    PutLe(header + 32, kFrameBytes, 2);
-    PutLe(header + 34, 16, 2);
-    std::memcpy(header + 36, "data", 4);
-    PutLe(header + 40, dataBytes, 4);
+    Bytes samples(kRate * milliseconds / 1000 * kFrameBytes);
     unsigned state = 1;
-    for (unsigned at = 0; at < 44 + dataBytes && at < keepBytes; ++at) {
+    for (std::uint8_t& byte : samples) {
         state = state * 1664525u + 1013904223u;
-        std::fputc(at < 44 ? header[at] : int(state >> 24), file);
+        byte = std::uint8_t(state >> 24);
     }
+    Bytes wav = MakeWav(WavLayout{1, 2, kRate, 16}, samples);
+    wav.resize(std::min<std::size_t>(wav.size(), keepBytes));
+    return wav;
 }
 
 bool Write(const char* folder, const MediaFile& wanted)
@@ -68,7 +61,8 @@ bool Write(const char* folder, const MediaFile& wanted)
     if (wanted.text) {
         std::fputs(wanted.text, file);
     } else {
-        PutWav(file, wanted.milliseconds, wanted.keepBytes);
+        Bytes wav = NoiseWav(wanted.milliseconds, wanted.keepBytes);
+        std::fwrite(wav.data(), 1, wav.size(), file);
     }
     bool written = std::ferror(file) == 0;
     written = std::fclose(file) == 0 && written;

@@ -216,30 +216,16 @@ long FileSize(const std::string& path)
 // later from the file.
 struct Capture {
     std::string bytes;
-    unsigned long byteRate = 0;  // the header's bytes a second
-    unsigned long dataBytes = 0; // the header's data length: 0 until the device is closed
+    WavHeader header; // its data length 0 until the device is closed
 };
-
-unsigned long LittleEndian32(const std::string& bytes, std::size_t at)
-{
-    unsigned long value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    }
-    return value;
-}
 
 Capture ReadCapture(const std::string& path)
 {
     Capture capture;
     std::ifstream file(path, std::ios::binary);
     capture.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    const std::string& b = capture.bytes;
-    if (b.size() >= 44 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0 &&
-        b.compare(36, 4, "data") == 0) {
-        capture.byteRate = LittleEndian32(b, 28);
-        capture.dataBytes = LittleEndian32(b, 40);
-    }
+    capture.header = ReadWavHeader(reinterpret_cast<const unsigned char*>(capture.bytes.data()),
+                                   capture.bytes.size());
     return capture;
 }
 
@@ -248,15 +234,17 @@ Capture ReadCapture(const std::string& path)
 // truncation comes back short).
 bool HoldsFinishedRecording(const Capture& capture, double seconds)
 {
-    return capture.byteRate > 0 && capture.dataBytes >= capture.byteRate * seconds &&
-           capture.bytes.size() >= 44 + capture.dataBytes;
+    const WavHeader& header = capture.header;
+    return header.canonical && header.byteRate > 0 &&
+           header.dataBytes >= header.byteRate * seconds &&
+           capture.bytes.size() >= kDataAt + header.dataBytes;
 }
 
 std::string Describe(const Capture& capture)
 {
     std::ostringstream text;
-    text << capture.bytes.size() << " bytes, the header counting " << capture.dataBytes
-         << " data bytes at " << capture.byteRate << " bytes a second";
+    text << capture.bytes.size() << " bytes, the header counting " << capture.header.dataBytes
+         << " data bytes at " << capture.header.byteRate << " bytes a second";
     return text.str();
 }
 
@@ -329,7 +317,8 @@ TEST_F(UnderWine, YlventoPlaysItsSoundtrackFromTheCurrentFolder)
         << "no finished recording of " << kLeastHeard << " s reached the audio output in "
         << kStartMs / 1000 << " s; the capture held " << Describe(capture);
     std::string heardPath = stage.folder + "/heard.wav";
-    std::ofstream(heardPath, std::ios::binary) << capture.bytes.substr(0, 44 + capture.dataBytes);
+    std::ofstream(heardPath, std::ios::binary)
+        << capture.bytes.substr(0, kDataAt + capture.header.dataBytes);
     EndAs(session, window, Ending::EscapeKey);
     ExpectNormalQuit(session);
 
