@@ -4,21 +4,15 @@
 #include "conformance.h"
 #include "test_windows.h"
 
+// Taken by its path: the suite's Windows and browser builds have the
+// tests' shared helpers as no library.
+#include "../support/screen_mode.h"
+
 namespace {
 
 LRESULT CALLBACK PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-DEVMODEA ModeOfSize(DWORD width, DWORD height)
-{
-    DEVMODEA mode = {};
-    mode.dmSize = sizeof(DEVMODEA);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    return mode;
 }
 
 } // namespace
@@ -37,11 +31,11 @@ CONFORMANCE_CASE(FullScreenSwitchAndRestore)
         {1234, 567, DISP_CHANGE_BADMODE},
     };
     for (const auto& request : kCases) {
-        DEVMODEA mode = ModeOfSize(request.width, request.height);
+        DEVMODEA mode = ScreenModeOfSize(request.width, request.height);
         EXPECT_RESULT(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), request.expected);
     }
     ShowWindow(window, SW_SHOW);
-    DEVMODEA mode = ModeOfSize(800, 600);
+    DEVMODEA mode = ScreenModeOfSize(800, 600);
     EXPECT_RESULT(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
     // Returning to the user's mode is safe to repeat.
     EXPECT_RESULT(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);

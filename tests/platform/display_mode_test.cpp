@@ -3,6 +3,7 @@
 // for sizes the display lacks, and undone by the layer when the process
 // dies with the switch still in force.
 #include "layer_fixture.h"
+#include "screen_mode.h"
 #include "x_display.h"
 
 #include <csignal>
@@ -19,42 +20,29 @@ protected:
         LayerTest::SetUp();
     }
 
-    static bool ScreenIs(int width, int height)
+    static bool ScreenIs(ScreenSize size)
     {
-        return WaitUntil(
-            [&] {
-                ScreenSize now = CurrentScreenMode();
-                return now.width == width && now.height == height;
-            },
-            3000);
+        return WaitUntil([&] { return ScreenModeIs(size); }, 3000);
     }
 
-    static DEVMODEA Mode(DWORD width, DWORD height)
-    {
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        return mode;
-    }
+    static DEVMODEA Mode(ScreenSize size) { return ScreenModeOfSize(size.width, size.height); }
 };
 
 } // namespace
 
 TEST_F(DisplayModeTest, SwitchWaitsForTheWindowAndRestoresAsOftenAsAsked)
 {
-    DEVMODEA mode = Mode(800, 600);
+    DEVMODEA mode = Mode(kProgramMode);
     EXPECT_EQ(ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_TRUE(ScreenIs(1280, 1024)) << "no window shown yet";
+    EXPECT_TRUE(ScreenIs(kDesktopMode)) << "no window shown yet";
 
     HWND window = MakeWindow();
     ShowWindow(window, SW_SHOW);
-    EXPECT_TRUE(ScreenIs(800, 600));
+    EXPECT_TRUE(ScreenIs(kProgramMode));
 
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(ChangeDisplaySettingsA(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
-        EXPECT_TRUE(ScreenIs(1280, 1024));
+        EXPECT_TRUE(ScreenIs(kDesktopMode));
     }
 }
 
@@ -62,15 +50,15 @@ TEST_F(DisplayModeTest, SizesTheDisplayLacksAndOtherFlagsAreRefused)
 {
     HWND window = MakeWindow();
     ShowWindow(window, SW_SHOW);
-    DEVMODEA odd = Mode(799, 601);
+    DEVMODEA odd = ScreenModeOfSize(kProgramMode.width - 1, kProgramMode.height + 1);
     EXPECT_EQ(ChangeDisplaySettingsA(&odd, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
-    DEVMODEA good = Mode(800, 600);
+    DEVMODEA good = Mode(kProgramMode);
     EXPECT_EQ(ChangeDisplaySettingsA(&good, 0), DISP_CHANGE_BADPARAM)
         << "a permanent change of the user's settings is not offered";
     DEVMODEA wrongSize = good;
     wrongSize.dmSize = 12;
     EXPECT_EQ(ChangeDisplaySettingsA(&wrongSize, CDS_FULLSCREEN), DISP_CHANGE_BADPARAM);
-    EXPECT_TRUE(ScreenIs(1280, 1024));
+    EXPECT_TRUE(ScreenIs(kDesktopMode));
 }
 
 using DisplayModeDeathTest = DisplayModeTest;
@@ -82,14 +70,14 @@ TEST_F(DisplayModeDeathTest, ACrashWithTheSwitchInForceGivesTheModeBack)
         {
             SeamResetPlatform();
             HWND window = MakeWindow("Crashing");
-            DEVMODEA mode = Mode(800, 600);
+            DEVMODEA mode = Mode(kProgramMode);
             ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
             ShowWindow(window, SW_SHOW);
-            if (!ScreenIs(800, 600)) {
+            if (!ScreenIs(kProgramMode)) {
                 std::_Exit(0); // not switched: the death test then fails
             }
             std::raise(SIGSEGV);
         },
         "");
-    EXPECT_TRUE(ScreenIs(1280, 1024));
+    EXPECT_TRUE(ScreenIs(kDesktopMode));
 }

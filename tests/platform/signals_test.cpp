@@ -3,6 +3,7 @@
 // layer's own handler for the one before it, and a crash after a restart
 // ends the process with the user's display mode back.
 #include "layer_fixture.h"
+#include "screen_mode.h"
 #include "x_display.h"
 
 #include <unistd.h>
@@ -72,20 +73,16 @@ protected:
     }
 
     // Restarts the layer, then shows a window with the screen switched to
-    // 800 x 600; false when the screen did not switch.
+    // the programs' mode; false when the screen did not switch.
     bool RestartWithTheModeSwitched()
     {
         SeamStopPlatform();
         SeamStartPlatform();
         HWND window = MakeWindow("Crashing");
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = 800;
-        mode.dmPelsHeight = 600;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        DEVMODEA mode = ScreenModeOfSize(kProgramMode.width, kProgramMode.height);
         ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN);
         ShowWindow(window, SW_SHOW);
-        return WaitUntil([] { return ScreenModeIs({800, 600}); }, 3000);
+        return WaitUntil([] { return ScreenModeIs(kProgramMode); }, 3000);
     }
 };
 
