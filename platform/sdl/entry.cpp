@@ -1,6 +1,8 @@
-// The process entry point: starts the layer and hands over to the program's
-// WinMain, whose result becomes the exit code.
+// The process entry point: answers --help and --version, or starts the
+// layer and hands over to the program's WinMain, whose result becomes the
+// exit code.
 #include "platform.h"
+#include "program_about.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,9 @@ void JoinArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (AnswerInformationOption(argc, argv, kProgramAbout, stdout)) {
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     JoinArguments(argc, argv);
     if (!StartPlatform()) {
         // The window cannot be created, so the program ends as WinMain does
