@@ -71,36 +71,46 @@ std::vector<FeedbackPrimitive> Parse(const std::vector<GLfloat>& buffer, GLint u
     return seen;
 }
 
-} // namespace
-
-std::vector<FeedbackPrimitive> MesaFeedback(const std::vector<Gl11Call>& calls)
+// Makes the calls from OpenGL's initial state in feedback mode, with window
+// coordinates and colours into `buffer`, and leaves feedback mode open.
+void StartFeedback(const std::vector<Gl11Call>& calls, std::vector<GLfloat>& buffer)
 {
     // A clipped triangle can come back as a polygon of up to nine vertices
     // of seven values; a point needs eight values, a segment fifteen.
-    std::vector<GLfloat> buffer(static_cast<std::size_t>(VertexCount(calls)) * 70 + 1024);
+    buffer.assign(static_cast<std::size_t>(VertexCount(calls)) * 70 + 1024, 0.0f);
     SaveState();
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
     glRenderMode(GL_FEEDBACK);
     for (const Gl11Call& call : calls) {
         CallMesa(call);
     }
+}
+
+// Leaves feedback mode and puts the state back; returns the values written,
+// or a negative count when the buffer was too small.
+GLint EndFeedback()
+{
     GLint used = glRenderMode(GL_RENDER);
     RestoreState();
+    return used;
+}
+
+} // namespace
+
+std::vector<FeedbackPrimitive> MesaFeedback(const std::vector<Gl11Call>& calls)
+{
+    std::vector<GLfloat> buffer;
+    StartFeedback(calls, buffer);
+    GLint used = EndFeedback();
     EXPECT_GE(used, 0) << "feedback buffer too small";
     return Parse(buffer, used < 0 ? 0 : used);
 }
 
 unsigned MesaErrorAfter(const std::vector<Gl11Call>& calls)
 {
-    std::vector<GLfloat> buffer(static_cast<std::size_t>(VertexCount(calls)) * 70 + 1024);
-    SaveState();
-    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    for (const Gl11Call& call : calls) {
-        CallMesa(call);
-    }
+    std::vector<GLfloat> buffer;
+    StartFeedback(calls, buffer);
     unsigned error = glGetError();
-    glRenderMode(GL_RENDER);
-    RestoreState();
+    EndFeedback();
     return error;
 }

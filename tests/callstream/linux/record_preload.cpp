@@ -1,6 +1,7 @@
 // A preload that records a program's OpenGL and GLU calls frame by frame
 // (call_record.h), with no change to the program: it stands in for each
-// entry point the programs use, records the call and passes it on. A frame
+// entry point the programs use (recorded_calls.inc, shared with glrec.dll),
+// records the call and passes it on. A frame
 // ends at SDL_GL_SwapWindow, after which it types the record's characters
 // and, after the last frame, Escape.
 //

@@ -4,9 +4,10 @@
 // It is loaded by a copy of the program whose import table names glrec.dll
 // where the program names opengl32.dll and glu32.dll (targets/wine.py makes
 // the copy; nothing else in it changes). It exports every gl and glu entry
-// point the programs import: each records the call and passes it on to the
-// system's library, found by name; the wgl entry points are forwarded
-// without code (glrec.def). GLU's own calls into OpenGL go from the system's
+// point the programs import (recorded_calls.inc, shared with the Linux
+// preload): each records the call and passes it on to the system's library,
+// found by name; the wgl entry points are forwarded without code
+// (glrec.def). GLU's own calls into OpenGL go from the system's
 // glu32 straight to the system's opengl32, past this DLL, so the record
 // holds only what the program calls, whatever the system's GLU computes.
 //
