@@ -26,6 +26,10 @@ foreach(program quorvane ylvento)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${packaging_dir}/icons/${program}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # What software centres show of the program, named after its component id;
+  # it names the desktop entry above as the way to start it.
+  install(FILES ${packaging_dir}/appstream/org.quorvane_ylvento.${program}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
 configure_file(${packaging_dir}/debian/changelog.in ${packaging_out}/changelog @ONLY)
 demos_gzip_file(${packaging_out}/changelog ${packaging_out}/changelog.gz)

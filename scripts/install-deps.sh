@@ -103,6 +103,8 @@ arm64:        libsdl2-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64
 # dpkg-shlibdeps), its checks, and a clean Debian root to install it in;
 # the Windows zip is made with Python
 release:      dpkg-dev lintian debootstrap file python3
+# The package's AppStream files checked with appstreamcli
+release:      appstream
 END
 )
 

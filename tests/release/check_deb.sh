@@ -21,7 +21,9 @@ expected="/usr/bin/quorvane
 /usr/share/icons/hicolor/scalable/apps/quorvane.svg
 /usr/share/icons/hicolor/scalable/apps/ylvento.svg
 /usr/share/man/man6/quorvane.6.gz
-/usr/share/man/man6/ylvento.6.gz"
+/usr/share/man/man6/ylvento.6.gz
+/usr/share/metainfo/org.quorvane_ylvento.quorvane.metainfo.xml
+/usr/share/metainfo/org.quorvane_ylvento.ylvento.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort)
 [ "$files" = "$expected" ] || problem "files:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 
