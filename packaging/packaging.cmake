@@ -51,6 +51,24 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The runtime dependencies are read off the programs by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A cross build (cmake/aarch64-linux-gnu.cmake) is packed for the Debian
+# architecture it was built for (the file name and the Architecture field),
+# and dpkg-shlibdeps, told that architecture by DEB_HOST_ARCH while cpack
+# runs, reads the programs with that architecture's objdump
+# (aarch64-linux-gnu-objdump); it finds their libraries in the
+# architecture's multiarch folders and names the packages holding them
+# (libsdl2-2.0-0:arm64 and the rest, as Depends without the suffix).
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE deb_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+    RESULT_VARIABLE deb_architecture_status)
+  if(NOT deb_architecture_status EQUAL 0 OR NOT deb_architecture)
+    message(FATAL_ERROR "No Debian architecture for ${CMAKE_LIBRARY_ARCHITECTURE} (dpkg-architecture)")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_architecture})
+  file(WRITE ${packaging_out}/cpack_architecture.cmake "set(ENV{DEB_HOST_ARCH} ${deb_architecture})\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${packaging_out}/cpack_architecture.cmake)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "two full-screen OpenGL demos: a drifting swarm and a fly-through

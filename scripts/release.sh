@@ -4,6 +4,11 @@
 #
 #   quorvane-ylvento_<version>_amd64.deb      the Debian package of both programs
 #                                             (cpack, from the Release build in build/package)
+#   quorvane-ylvento_<version>_arm64.deb      the same for arm64 machines, cross-built
+#                                             (cmake/aarch64-linux-gnu.cmake) in
+#                                             build/package-arm64; its dependencies are
+#                                             read off the arm64 programs against
+#                                             Debian's arm64 libraries
 #   quorvane-ylvento-<version>-windows.zip    the Windows programs: 32-bit at the top,
 #                                             64-bit in a folder of their own
 #   SHA256SUMS                                the artifacts' checksums
@@ -15,8 +20,9 @@
 # as they are instead: scripts/test.sh passes it right after its own
 # cross-build of the same sources, so they are not built twice.
 #
-# DEMOS_PACKAGE_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR and
-# DEMOS_WINDOWS64_BUILD_DIR choose other build folders.
+# DEMOS_PACKAGE_BUILD_DIR, DEMOS_PACKAGE_ARM64_BUILD_DIR,
+# DEMOS_WINDOWS_BUILD_DIR and DEMOS_WINDOWS64_BUILD_DIR choose other build
+# folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
@@ -34,6 +40,7 @@ case "${1:-}" in
 esac
 out=$(realpath -m "${1:-$root/build/dist}")
 package_build=${DEMOS_PACKAGE_BUILD_DIR:-$root/build/package}
+package_arm64_build=${DEMOS_PACKAGE_ARM64_BUILD_DIR:-$root/build/package-arm64}
 windows32=${DEMOS_WINDOWS_BUILD_DIR:-$root/build/windows}
 windows64=${DEMOS_WINDOWS64_BUILD_DIR:-$root/build/windows64}
 
@@ -47,15 +54,26 @@ if [ $windows_built -eq 1 ]; then
     done
 fi
 
-"$root/scripts/install-deps.sh" build release
+"$root/scripts/install-deps.sh" build arm64 release
+
+# make_deb <build folder> [cmake options]: the Release build of both
+# programs in the folder, packed by cpack into its cpack folder.
+make_deb() {
+    local build=$1
+    shift
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=OFF \
+        -DDEMOS_SANITIZE=OFF "$@" >/dev/null
+    cmake --build "$build" -j"$(build_jobs)"
+    rm -rf "$build/cpack"
+    (cd "$build" && cpack -G DEB -B "$build/cpack")
+}
 
 echo "release: the Debian package" >&2
-cmake -S "$root" -B "$package_build" -DCMAKE_BUILD_TYPE=Release -DDEMOS_TESTS=OFF \
-    -DDEMOS_SANITIZE=OFF >/dev/null
-cmake --build "$package_build" -j"$(build_jobs)"
+make_deb "$package_build"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build/CMakeCache.txt")
-rm -rf "$package_build/cpack"
-(cd "$package_build" && cpack -G DEB -B "$package_build/cpack")
+
+echo "release: the arm64 Debian package" >&2
+make_deb "$package_arm64_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake"
 
 if [ $windows_built -eq 1 ]; then
     echo "release: the Windows programs as built in $windows32 and $windows64" >&2
@@ -67,7 +85,8 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$package_build/cpack/quorvane-ylvento_${version}_amd64.deb" "$out/"
+cp "$package_build/cpack/quorvane-ylvento_${version}_amd64.deb" \
+    "$package_arm64_build/cpack/quorvane-ylvento_${version}_arm64.deb" "$out/"
 "$root/packaging/windows/make_zip.py" "$version" "$windows32" "$windows64" \
     "$out/quorvane-ylvento-$version-windows.zip"
 (cd "$out" && sha256sum ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
