@@ -45,8 +45,16 @@ void RunAsAUserDoes(ProgramSession& session, const Program& program, const Launc
     ExpectNormalQuit(session);
 }
 
+// Each program starts on the user's mode, whatever a test before left, and
+// leaves the screen in it.
 class ReleasedProgram : public ::testing::TestWithParam<const Program*> {
 protected:
+    void SetUp() override
+    {
+        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
+            SetScreenMode(kDesktopMode);
+        }
+    }
     void TearDown() override
     {
         EndIfRunning(session);
@@ -71,6 +79,15 @@ protected:
         ChildExit end = WaitForExit(unpack, 60000);
         ASSERT_TRUE(end.exited && end.code == 0) << "unpacking failed: " << ReadOutput(unpack);
         std::remove(unpack.outputPath.c_str());
+    }
+
+    // Wine's desktop process records the mode the screen shows when it
+    // starts as the one a program's restore returns to: the prefix's
+    // processes of an earlier test go first.
+    void SetUp() override
+    {
+        ReleasedProgram::SetUp();
+        EndWineProcesses();
     }
 };
 
