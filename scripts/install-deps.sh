@@ -38,6 +38,12 @@
 # unless asked for by name, so only qemu-user comes from it. Where nothing
 # can be registered (no root, no binfmt_misc), the 32-bit programs are
 # left out and the rest is installed as usual.
+#
+# The release group's arm64 checks run the arm64 package's programs inside
+# a clean arm64 Debian root, emulated (scripts/arm64-emulation.sh). Inside
+# the root only a statically linked emulator runs, which Debian's qemu-user
+# is from version 9.1 on: on a machine that is not arm64, the release group
+# brings qemu-user 10 the same way as above.
 set -euo pipefail
 
 all_groups=(build run test windows web arm64 release)
@@ -207,6 +213,15 @@ emulate_i386() {
     return 1
 }
 
+case " ${groups[*]} " in
+*" release "*)
+    if [ $list_only -eq 0 ] && [ "$(dpkg --print-architecture)" != arm64 ] &&
+        [ "${as_root[*]}" != none ] && ! install_new_qemu; then
+        echo "install-deps: qemu-user 10 could not be installed: the arm64 package's" \
+             "programs will not run in a clean arm64 root here" >&2
+    fi
+    ;;
+esac
 case " ${groups[*]} " in
 *" windows "*)
     if "$(dirname "$0")/runs-32bit-code.sh" >/dev/null; then

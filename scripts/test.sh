@@ -3,8 +3,9 @@
 # release artifacts and the browser pages, builds the tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs them all on a
 # private X server: those of our layer natively, those of the Windows build
-# under Wine, the release checks (the Debian package installed into a clean
-# Debian root, the Windows zip), the browser pages' tests in headless
+# under Wine, the release checks (the amd64 and arm64 Debian packages each
+# installed into a clean Debian root of its architecture, the arm64 one
+# emulated; the Windows zip), the browser pages' tests in headless
 # Chromium, and the call-stream check of every build against the Linux one.
 # Exits non-zero when any step failed; every step runs even after an earlier
 # one failed (except the tests, which need the build), so one run shows all
@@ -13,9 +14,10 @@
 #   scripts/test.sh          # build in build/test, cross-build in build/windows
 #
 # DEMOS_TEST_BUILD_DIR, DEMOS_WINDOWS_BUILD_DIR, DEMOS_WINDOWS64_BUILD_DIR,
-# DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR and DEMOS_RELEASE_OUT choose
-# other build folders; DEMOS_CTEST_TIMEOUT (seconds, default 3000) bounds
-# the whole test run.
+# DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR,
+# DEMOS_PACKAGE_ARM64_BUILD_DIR and DEMOS_RELEASE_OUT choose other build
+# folders; DEMOS_CTEST_TIMEOUT (seconds, default 3000) bounds the whole
+# test run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
@@ -44,11 +46,15 @@ stop_display() {
 }
 
 # The installing step may register an emulator for 32-bit programs with the
-# kernel (scripts/i386-emulation.sh); what the run registered or mounted is
+# kernel (scripts/i386-emulation.sh), and the arm64 release checks one for
+# arm64 programs (scripts/arm64-emulation.sh, through
+# tests/release/clean_root.sh); what the run registered or mounted is
 # removed at its end, so the machine is left as it was found.
 i386_before=$("$root/scripts/i386-emulation.sh" state)
+arm64_before=$("$root/scripts/arm64-emulation.sh" state)
 finish() {
     stop_display
+    "$root/scripts/arm64-emulation.sh" restore "$arm64_before" || true
     "$root/scripts/i386-emulation.sh" restore "$i386_before" || true
 }
 trap finish EXIT

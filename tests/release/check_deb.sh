@@ -3,12 +3,23 @@
 # checks: exactly the expected files, in the places Debian keeps them; the
 # version the project sets; dependencies read off the programs, which must
 # name SDL, OpenGL and GLU (the programs open libGL.so.1 through SDL); and
-# the desktop entries starting the programs by name, with their icons.
+# the desktop entries starting the programs by name, with their icons; the
+# Debian architecture it is for, and programs built for that machine.
 #
-#   check_deb.sh <package.deb> <version>
+#   check_deb.sh <package.deb> <version> [<architecture>, amd64 unless given]
 set -euo pipefail
 deb=$1
 version=$2
+architecture=${3:-amd64}
+# What file(1) calls the machine of each architecture's programs.
+case "$architecture" in
+amd64) machine=x86-64 ;;
+arm64) machine="ARM aarch64" ;;
+*)
+    echo "check-deb: no machine known for the architecture $architecture" >&2
+    exit 2
+    ;;
+esac
 problems=0
 problem() { echo "check-deb: $*" >&2; problems=$((problems + 1)); }
 
@@ -28,6 +39,8 @@ files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' |
 [ "$files" = "$expected" ] || problem "files:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || problem "version $(dpkg-deb -f "$deb" Version), not $version"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ] \
+    || problem "architecture $(dpkg-deb -f "$deb" Architecture), not $architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libgl1 libglu1-mesa libc6; do
     grep -Eq "(^|, )$library( |,|$)" <<<"$depends" || problem "Depends lacks $library: $depends"
@@ -45,9 +58,11 @@ for program in quorvane ylvento; do
         || problem "$program.6 is not a section 6 page of version $version"
     file -b "$scratch/usr/bin/$program" | grep -q 'ELF 64-bit.*stripped' \
         || problem "$program is not a stripped program: $(file -b "$scratch/usr/bin/$program")"
+    file -b "$scratch/usr/bin/$program" | grep -q "ELF 64-bit LSB [a-z -]*executable, $machine," \
+        || problem "$program is not an $architecture program: $(file -b "$scratch/usr/bin/$program")"
     file -b "$scratch/usr/bin/$program" | grep -q 'not stripped' \
         && problem "$program is not stripped"
 done
 
 [ $problems -eq 0 ] || exit 1
-echo "check-deb: $(basename "$deb"): the expected files; depends on $depends"
+echo "check-deb: $(basename "$deb"): the expected $architecture files; depends on $depends"

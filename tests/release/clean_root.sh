@@ -4,7 +4,8 @@
 # Runs as root. The installed programs reach the test display through the X
 # server's abstract socket, which a chroot shares with the machine.
 #
-#   clean_root.sh create <root> <package.deb>   makes the root and installs the
+#   clean_root.sh [--arch=<architecture>] create <root> <package.deb>
+#                                               makes the root and installs the
 #                                               package with apt, pulling its
 #                                               dependencies from the archive
 #   clean_root.sh remove <root> <package>       purges the package and what it
@@ -12,13 +13,31 @@
 #                                               /usr and /etc are as before
 #   clean_root.sh destroy <root>                unmounts and deletes the root
 #
+# The root is of the machine's own Debian architecture unless --arch names
+# another; an arm64 root on a machine that is not arm64 runs every program
+# under qemu's user-mode emulation, which create registers with the kernel
+# (scripts/arm64-emulation.sh) where it is not yet, and destroy takes away
+# again (what was there before is kept beside the root, in
+# <root>.emulation-before). Emulated, everything in the root is several
+# times slower.
+#
 # The archive is the one this machine's apt uses for bookworm (through its
 # proxy, if it has one), or deb.debian.org.
 set -euo pipefail
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
+architecture=$(dpkg --print-architecture)
+case "${1:-}" in
+--arch=*)
+    architecture=${1#--arch=}
+    shift
+    ;;
+esac
 command=$1
 root=$(realpath -m "$2")
-# Kept beside the root, not in it: what /usr and /etc held before the install.
+# Kept beside the root, not in it: what /usr and /etc held before the
+# install, and the kernel's emulation state before create.
 before=$root.files-before
+emulation_before=$root.emulation-before
 
 say() { echo "clean-root: $*" >&2; }
 
@@ -57,10 +76,31 @@ unmount_root() {
     fi
 }
 
+# A root of another architecture: its programs emulated, in the root too.
+emulate() {
+    [ "$architecture" != "$(dpkg --print-architecture)" ] || return 0
+    if [ "$architecture" != arm64 ]; then
+        say "no emulation for $architecture programs here"
+        return 1
+    fi
+    "$scripts/arm64-emulation.sh" state >"$emulation_before"
+    "$scripts/arm64-emulation.sh" register
+}
+
+# The emulation as it was before create.
+end_emulation() {
+    [ -e "$emulation_before" ] || return 0
+    "$scripts/arm64-emulation.sh" restore "$(cat "$emulation_before")"
+    rm -f "$emulation_before"
+}
+
 destroy() {
-    [ -e "$root" ] || { rm -f "$before" "$root.log"; return 0; }
-    unmount_root
-    rm -rf --one-file-system "$root" "$before" "$root.log"
+    if [ -e "$root" ]; then
+        unmount_root
+        rm -rf --one-file-system "$root"
+    fi
+    rm -f "$before" "$root.log"
+    end_emulation
 }
 
 case "$command" in
@@ -69,11 +109,12 @@ create)
     destroy
     mkdir -p "$(dirname "$root")"
     proxy=$(apt-config shell value Acquire::http::Proxy | sed -n "s/^value='\(.*\)'$/\1/p")
+    emulate
     started=$(date +%s)
-    say "debootstrap --variant=minbase bookworm from $(mirror)"
+    say "debootstrap --arch=$architecture --variant=minbase bookworm from $(mirror)"
     http_proxy=${proxy:-${http_proxy:-}} \
-        debootstrap --variant=minbase bookworm "$root" "$(mirror)" >"$root.log" 2>&1 \
-        || { tail -20 "$root.log" >&2; exit 1; }
+        debootstrap --arch="$architecture" --variant=minbase bookworm "$root" "$(mirror)" \
+        >"$root.log" 2>&1 || { tail -20 "$root.log" >&2; exit 1; }
     [ -z "$proxy" ] || echo "Acquire::http::Proxy \"$proxy\";" >"$root/etc/apt/apt.conf.d/01proxy"
     say "root made in $(($(date +%s) - started)) s"
     file_list >"$before"
@@ -108,7 +149,7 @@ destroy)
     mkdir -p "$(dirname "$root")"
     ;;
 *)
-    echo "usage: clean_root.sh create|remove|destroy <root> ..." >&2
+    echo "usage: clean_root.sh [--arch=<architecture>] create|remove|destroy <root> ..." >&2
     exit 2
     ;;
 esac

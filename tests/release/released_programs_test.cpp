@@ -7,11 +7,15 @@
 // picture, and Escape ends the program with exit code 1 and the user's mode
 // back.
 //
-//   released_programs_test --root=<clean root>
+//   released_programs_test --root=<clean root> [--emulated]
 //                          --zip=<Windows zip> --unpack-into=<folder>
 //                          [Wine's arguments, see wine_session.h; --windows-dir
 //                          names the bitness's folder inside the unpacked zip,
 //                          --wine-probe the probe of a Windows build of it]
+//
+// --emulated: the root is of another architecture, its programs run under
+// qemu's user-mode emulation, Mesa's included, and every step takes many
+// times as long; the bounds of a hang are widened to match.
 #include "child_process.h"
 #include "demo_programs.h"
 #include "program_session.h"
@@ -31,6 +35,7 @@ namespace {
 std::string cleanRoot;  // --root=
 std::string windowsZip; // --zip=
 std::string unpackInto; // --unpack-into=
+bool emulated = false;  // --emulated
 
 // Past the notice (quorvane), the window holding the keyboard and covering
 // the screen, a lit picture, then Escape ends the program with exit code 1
@@ -91,6 +96,17 @@ protected:
     }
 };
 
+// The launcher of the clean root's programs, with room for emulation.
+Launcher RootLauncher()
+{
+    Launcher launcher = ChrootLauncher(cleanRoot);
+    if (emulated) {
+        launcher.startMs *= 5;
+        launcher.changeMs *= 8;
+    }
+    return launcher;
+}
+
 std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
 {
     return info.param->name;
@@ -101,7 +117,7 @@ std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
 TEST_P(FromDebianPackage, RunsFromPathLitAndEscapeQuitsWithCodeOne)
 {
     ASSERT_FALSE(cleanRoot.empty()) << "no --root given";
-    RunAsAUserDoes(session, *GetParam(), ChrootLauncher(cleanRoot));
+    RunAsAUserDoes(session, *GetParam(), RootLauncher());
 }
 
 TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
@@ -128,6 +144,8 @@ int main(int argc, char** argv)
             windowsZip = argv[i] + 6;
         } else if (std::strncmp(argv[i], "--unpack-into=", 14) == 0) {
             unpackInto = argv[i] + 14;
+        } else if (std::strcmp(argv[i], "--emulated") == 0) {
+            emulated = true;
         } else {
             rest.push_back(argv[i]);
         }
