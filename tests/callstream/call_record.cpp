@@ -1,5 +1,6 @@
 // The call record's lines, digests and settings (see call_record.h).
 #include "call_record.h"
+#include "key_steps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,32 +63,6 @@ void AddHex(CallLine& line, const char* prefix, std::uint64_t value, int digits)
     }
     text[n] = '\0';
     AddText(line, text);
-}
-
-// "50:q,90:aw" into its steps; false on anything else.
-bool ParseKeySteps(const char* text)
-{
-    while (*text) {
-        char* end = nullptr;
-        unsigned long stepFrame = std::strtoul(text, &end, 10);
-        if (end == text || *end != ':' || stepFrame == 0) {
-            return false;
-        }
-        text = end + 1;
-        std::size_t length = std::strcspn(text, ",");
-        if (keyStepCount == kMaxKeySteps || length == 0 || length > kMaxStepCharacters) {
-            return false;
-        }
-        KeyStep& step = keySteps[keyStepCount++];
-        step.frame = stepFrame;
-        std::memcpy(step.characters, text, length);
-        step.characters[length] = '\0';
-        text += length;
-        if (*text == ',') {
-            ++text;
-        }
-    }
-    return true;
 }
 
 bool ReadCount(const char* name, unsigned long& value)
@@ -200,7 +175,7 @@ bool StartCallRecord()
     if (!ReadCount("DEMOS_CALLS_FRAMES", lastFrame) || !ReadCount("DEMOS_CALLS_SHOW", shownFrame)) {
         return false;
     }
-    if (keys && !ParseKeySteps(keys)) {
+    if (keys && !ParseKeySteps(keys, KeyStepRule::kFrameAndCharacters, keySteps, keyStepCount)) {
         std::fprintf(stderr, "call record: cannot read DEMOS_CALLS_KEYS=%s\n", keys);
         return false;
     }

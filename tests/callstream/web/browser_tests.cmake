@@ -11,7 +11,8 @@ add_executable(call_observer_test
   ${callstream_web_dir}/call_observer.cpp
   ${callstream_web_dir}/../call_record.cpp)
 target_include_directories(call_observer_test PRIVATE
-  ${callstream_web_dir} ${callstream_web_dir}/..)
+  ${callstream_web_dir} ${callstream_web_dir}/..
+  ${CMAKE_SOURCE_DIR}/tests/support/sdl_input)
 target_link_libraries(call_observer_test PRIVATE gl11_core GTest::gtest_main)
 demos_discover_tests(call_observer_test TIMEOUT 30 DISPLAY none)
 

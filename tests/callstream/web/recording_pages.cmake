@@ -11,7 +11,8 @@ foreach(program ylvento quorvane)
     ${recording_dir}/call_observer.cpp
     ${recording_dir}/recording_page.cpp
     ${recording_dir}/../call_record.cpp)
-  target_include_directories(${name} PRIVATE ${recording_dir}/..)
+  target_include_directories(${name} PRIVATE ${recording_dir}/..
+    ${CMAKE_SOURCE_DIR}/tests/support/sdl_input)
   target_link_libraries(${name} PRIVATE ${program_libraries})
   add_web_page(${name})
   target_link_options(${name} PRIVATE "SHELL:--pre-js ${recording_dir}/recording_page.js")
