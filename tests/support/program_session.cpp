@@ -141,7 +141,9 @@ Window WaitForNoticeAlone(const ProgramSession& session)
         EXPECT_FALSE(session.launcher.programWindowShown())
             << "the window must wait for the notice";
     }
-    if (ScreenModeCheckable()) {
+    // Where the display cannot switch (Xvfb) the mode tells nothing; the
+    // window's check (ExpectWindowCoversTheScreen) marks a test skipped.
+    if (ModeSwitchAvailable()) {
         EXPECT_TRUE(ScreenModeIs(kDesktopMode)) << "the display must not switch before the notice";
     }
     return box;
@@ -227,7 +229,9 @@ void ExpectNormalQuit(ProgramSession& session)
     EXPECT_EQ(end.code, 1) << Describe(session);
     std::string output = ReadOutput(session.process);
     EXPECT_FALSE(HasSanitizerReport(output)) << output;
-    ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
+    if (ModeSwitchAvailable()) {
+        ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
+    }
 }
 
 std::string Describe(const ProgramSession& session)

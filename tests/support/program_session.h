@@ -101,7 +101,7 @@ void StartSession(ProgramSession& session, const Program& program, const Launche
                   const StartRequest& request = {});
 
 // Waits for the notice and expects it alone: no window of the program yet,
-// the screen still in the user's mode. Returns its X window, 0 (with a
+// the screen (where the display can switch) still in the user's mode. Returns its X window, 0 (with a
 // failure) when it never came.
 Window WaitForNoticeAlone(const ProgramSession& session);
 
@@ -118,7 +118,8 @@ Window StartToWindow(ProgramSession& session, const Program& program, const Laun
                      const StartRequest& request = {});
 
 // The window at the top-left corner, of the program's mode's size,
-// borderless, with the screen showing that mode.
+// borderless, with the screen showing that mode; where the display cannot
+// switch (Xvfb), the test is marked skipped (ScreenModeCheckable).
 void ExpectWindowCoversTheScreen(const ProgramSession& session, Window window);
 
 // The window shows something besides black.
@@ -129,7 +130,8 @@ void ExpectLitPicture(const ProgramSession& session, Window window);
 void EndAs(const ProgramSession& session, Window window, Ending ending);
 
 // The program ends by itself with exit code 1, no signal and nothing from
-// the sanitizers, and the screen shows the user's mode again.
+// the sanitizers, and the screen (where the display can switch) shows the
+// user's mode again.
 void ExpectNormalQuit(ProgramSession& session);
 
 // Waits for the end as the launcher reads it; for checks of their own.
