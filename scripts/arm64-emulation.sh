@@ -36,6 +36,8 @@
 # removes the registration when there was none before, and unmounts
 # binfmt_misc when it was not mounted before and holds no other entry.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+name=arm64-emulation
 binfmt=/proc/sys/fs/binfmt_misc
 entry=demos-aarch64
 emulator=${DEMOS_ARM64_EMULATOR:-/usr/bin/qemu-aarch64}
@@ -44,27 +46,9 @@ emulator=${DEMOS_ARM64_EMULATOR:-/usr/bin/qemu-aarch64}
 # version and the padding exact, the ABI and the low bit of the type free.
 magic='\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00'
 mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-
-say() {
-    echo "arm64-emulation: $*" >&2
-}
-
-need_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        say "binfmt_misc takes registrations from root only; run this as root (or through sudo)"
-        exit 1
-    fi
-}
-
-state() {
-    if [ -e "$binfmt/$entry" ]; then
-        echo registered
-    elif [ -e "$binfmt/status" ]; then
-        echo mounted
-    else
-        echo unmounted
-    fi
-}
+what="arm64 programs"
+# shellcheck source-path=SCRIPTDIR source=lib/binfmt-emulation.sh
+. "$here/lib/binfmt-emulation.sh"
 
 # write_probe <file> <last padding byte, as \xNN>: the smallest arm64 ELF
 # program, one loadable segment whose code is exit(0). With a padding byte
@@ -114,7 +98,7 @@ runs() {
              "(${handler% *}) does not run there (is it linked statically?)"
         status=126
     else
-        echo "emulated by ${handler% *}"
+        echo "emulated by ${handler% *}, in a root of their own too"
     fi
     rm -rf "$folder"
     return $status
@@ -151,84 +135,14 @@ arm64_handler() {
     done | head -1
 }
 
-register() {
-    local how
-    if how=$(runs); then
-        say "arm64 programs run here already ($how): nothing to register"
-        return 0
-    fi
-    need_root
+emulator_refused() {
     if [ ! -x "$emulator" ]; then
-        say "no $emulator: scripts/install-deps.sh release installs it (qemu-user)"
-        return 1
-    fi
-    if ! file -L "$emulator" | grep -Eq 'statically linked|static-pie linked'; then
-        say "$emulator is linked dynamically and cannot run inside an arm64 root; qemu-user 9.1" \
+        echo "no $emulator: scripts/install-deps.sh release installs it (qemu-user)"
+    elif ! file -L "$emulator" | grep -Eq 'statically linked|static-pie linked'; then
+        echo "$emulator is linked dynamically and cannot run inside an arm64 root; qemu-user 9.1" \
             "or later is linked statically (scripts/install-deps.sh release installs it from" \
             "bookworm-backports)"
-        return 1
-    fi
-    if [ ! -e "$binfmt/status" ] && ! mount -t binfmt_misc binfmt_misc "$binfmt"; then
-        say "binfmt_misc cannot be mounted on $binfmt"
-        return 1
-    fi
-    if [ "$(cat "$binfmt/status")" != enabled ]; then
-        say "binfmt_misc is disabled on this machine ($binfmt/status)"
-        return 1
-    fi
-    # A registration is one write of ":name:type:offset:magic:mask:interpreter:flags";
-    # the kernel reads the \x escapes itself.
-    if ! printf ':%s:M::%s:%s:%s:OCF' "$entry" "$magic" "$mask" "$emulator" >"$binfmt/register"; then
-        say "the kernel refused the registration of $emulator"
-        return 1
-    fi
-    if ! how=$(runs); then
-        say "registered $emulator, but arm64 programs still do not run ($how); registration removed"
-        echo -1 >"$binfmt/$entry"
-        return 1
-    fi
-    say "arm64 programs run here now, in a root of their own too: $how"
-}
-
-unregister() {
-    if [ -e "$binfmt/$entry" ]; then
-        need_root
-        echo -1 >"$binfmt/$entry"
-        say "the registration $entry is removed"
     fi
 }
 
-restore() {
-    local before=$1
-    case "$before" in
-    unmounted | mounted | registered) ;;
-    *)
-        say "restore takes a state that 'state' printed (unmounted, mounted or registered), not '$before'"
-        return 2
-        ;;
-    esac
-    [ "$before" = registered ] || unregister
-    if [ "$before" = unmounted ] && [ -e "$binfmt/status" ]; then
-        local others
-        others=$(find "$binfmt" -mindepth 1 -maxdepth 1 ! -name register ! -name status | wc -l)
-        if [ "$others" -eq 0 ]; then
-            need_root
-            umount "$binfmt"
-        fi
-    fi
-}
-
-case "${1:-}" in
-register) register ;;
-unregister) unregister ;;
-state) state ;;
-runs) runs ;;
-restore)
-    [ $# -eq 2 ] || { say "usage: $0 restore <state>"; exit 2; }
-    restore "$2"
-    ;;
-*)
-    echo "usage: $0 register | unregister | state | restore <state> | runs" >&2
-    exit 2
-    ;;
-esac
+binfmt_emulation_main "$@"

@@ -37,35 +37,23 @@
 # binfmt_misc when it was not mounted before and holds no other entry.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+name=i386-emulation
 binfmt=/proc/sys/fs/binfmt_misc
 entry=demos-i386
 emulator=${DEMOS_I386_EMULATOR:-/usr/bin/qemu-i386}
+what="32-bit programs"
 oldest_major=10
 # An i386 ELF executable or shared object (e_type 2 or 3, e_machine 3), as
 # every binfmt_misc pattern for i386 programs has it: class, data and the
 # padding exact, version and the low bit of the type free.
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+# shellcheck source-path=SCRIPTDIR source=lib/binfmt-emulation.sh
+. "$here/lib/binfmt-emulation.sh"
 
-say() {
-    echo "i386-emulation: $*" >&2
-}
-
-state() {
-    if [ -e "$binfmt/$entry" ]; then
-        echo registered
-    elif [ -e "$binfmt/status" ]; then
-        echo mounted
-    else
-        echo unmounted
-    fi
-}
-
-need_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        say "binfmt_misc takes registrations from root only; run this as root (or through sudo)"
-        exit 1
-    fi
+# The kernel is asked first (scripts/runs-32bit-code.sh).
+runs() {
+    "$here/runs-32bit-code.sh"
 }
 
 emulator_major() {
@@ -73,85 +61,18 @@ emulator_major() {
         sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p' | head -1
 }
 
-register() {
-    local how
-    if how=$("$here/runs-32bit-code.sh"); then
-        say "32-bit programs run here already ($how): nothing to register"
-        return 0
-    fi
-    need_root
-    if [ ! -x "$emulator" ]; then
-        say "no $emulator: scripts/install-deps.sh windows installs it (qemu-user from bookworm-backports)"
-        return 1
-    fi
+emulator_refused() {
     local major
+    if [ ! -x "$emulator" ]; then
+        echo "no $emulator: scripts/install-deps.sh windows installs it (qemu-user from bookworm-backports)"
+        return
+    fi
     major=$(emulator_major)
     if [ -z "$major" ] || [ "$major" -lt "$oldest_major" ]; then
-        say "$emulator is $("$emulator" --version 2>/dev/null | head -1 || echo "of no known version");" \
+        echo "$emulator is $("$emulator" --version 2>/dev/null | head -1 || echo "of no known version");" \
             "Wine's 32-bit loader needs qemu $oldest_major or later (scripts/install-deps.sh windows" \
             "installs it from bookworm-backports)"
-        return 1
-    fi
-    if [ ! -e "$binfmt/status" ] && ! mount -t binfmt_misc binfmt_misc "$binfmt"; then
-        say "binfmt_misc cannot be mounted on $binfmt"
-        return 1
-    fi
-    if [ "$(cat "$binfmt/status")" != enabled ]; then
-        say "binfmt_misc is disabled on this machine ($binfmt/status)"
-        return 1
-    fi
-    # A registration is one write of ":name:type:offset:magic:mask:interpreter:flags";
-    # the kernel reads the \x escapes itself.
-    if ! printf ':%s:M::%s:%s:%s:OCF' "$entry" "$magic" "$mask" "$emulator" >"$binfmt/register"; then
-        say "the kernel refused the registration of $emulator"
-        return 1
-    fi
-    if ! how=$("$here/runs-32bit-code.sh"); then
-        say "registered $emulator, but 32-bit programs still do not run ($how); registration removed"
-        echo -1 >"$binfmt/$entry"
-        return 1
-    fi
-    say "32-bit programs run here now: $how"
-}
-
-unregister() {
-    if [ -e "$binfmt/$entry" ]; then
-        need_root
-        echo -1 >"$binfmt/$entry"
-        say "the registration $entry is removed"
     fi
 }
 
-restore() {
-    local before=$1
-    case "$before" in
-    unmounted | mounted | registered) ;;
-    *)
-        say "restore takes a state that 'state' printed (unmounted, mounted or registered), not '$before'"
-        return 2
-        ;;
-    esac
-    [ "$before" = registered ] || unregister
-    if [ "$before" = unmounted ] && [ -e "$binfmt/status" ]; then
-        local others
-        others=$(find "$binfmt" -mindepth 1 -maxdepth 1 ! -name register ! -name status | wc -l)
-        if [ "$others" -eq 0 ]; then
-            need_root
-            umount "$binfmt"
-        fi
-    fi
-}
-
-case "${1:-}" in
-register) register ;;
-unregister) unregister ;;
-state) state ;;
-restore)
-    [ $# -eq 2 ] || { say "usage: $0 restore <state>"; exit 2; }
-    restore "$2"
-    ;;
-*)
-    echo "usage: $0 register | unregister | state | restore <state>" >&2
-    exit 2
-    ;;
-esac
+binfmt_emulation_main "$@"

@@ -91,7 +91,7 @@ printf ':other-aarch64:M::%s:%s:/usr/bin/qemu-aarch64:' \
 expect 126 "lacks the F flag" "$emulation" runs
 expect_state mounted "another emulator registered without F"
 
-expect 0 "arm64 programs run here now, in a root of their own too: emulated by /usr/bin/qemu-aarch64" \
+expect 0 "arm64 programs run here now: emulated by /usr/bin/qemu-aarch64, in a root of their own too" \
     "$emulation" register
 expect_state registered "after registering qemu"
 grep -qx 'flags: OCF' "$binfmt/demos-aarch64" \
