@@ -12,40 +12,9 @@
 #   arm64_emulation_test.sh <scripts folder>
 set -uo pipefail
 scripts=$(cd "$1" && pwd)
-binfmt=/proc/sys/fs/binfmt_misc
 emulation=$scripts/arm64-emulation.sh
-
-if [ "${2:-}" != --inside ]; then
-    if ! unshare --user --map-root-user --mount true 2>/dev/null; then
-        echo "[  SKIPPED ] no user and mount namespaces here"
-        exit 0
-    fi
-    exec unshare --user --map-root-user --mount "$0" "$1" --inside
-fi
-
-if ! mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
-    echo "[  SKIPPED ] binfmt_misc has no instance of its own in a user namespace here (Linux 6.7 and later)"
-    exit 0
-fi
-folder=$(mktemp -d "${TMPDIR:-/tmp}/demos-arm64-test-XXXXXX")
-trap 'rm -rf "$folder"' EXIT
-status=0
-
-fail() {
-    echo "FAIL: $*"
-    status=1
-}
-
-# expect <exit code> <text the output must hold> <command...>
-expect() {
-    local code=$1 text=$2 output actual
-    shift 2
-    output=$("$@" 2>&1)
-    actual=$?
-    if [ "$actual" -ne "$code" ] || [[ "$output" != *"$text"* ]]; then
-        fail "$* exited with $actual (not $code) saying: $output (expected: $text)"
-    fi
-}
+# shellcheck source-path=SCRIPTDIR source=../support/binfmt_namespace.sh
+. "$(dirname "$0")/../support/binfmt_namespace.sh"
 
 expect_state() {
     local state
