@@ -4,9 +4,7 @@
 #include "conformance.h"
 #include "test_windows.h"
 
-// Taken by its path: the suite's Windows and browser builds have the
-// tests' shared helpers as no library.
-#include "../support/screen_mode.h"
+#include "screen_mode.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 // sound at all, for the media cases.
 #include "media_files.h"
 
-// The suite is built in the Windows and browser builds too, where the
-// tests' shared helpers are not a library: the header is taken by its path.
-#include "../support/wav_file.h"
+#include "wav_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #include "x_display.h"
+#include "lit_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 bool ModeSwitchAvailable()
 {
@@ -207,9 +209,6 @@ bool IsBorderless(Window window)
 
 // The screen's pixels are X's pixel values; LitShare reads them as RGB
 // bytes for the lit-pixel measure that the OpenGL tests use too.
-#include "lit_pixels.h"
-
-#include <vector>
 
 // The colour channel `mask` selects of `pixel`, in 0..255; a channel that is
 // not 0 stays above 0.
