@@ -226,37 +226,165 @@ double Clamp01(double value)
     return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
 }
 
-// The spot and distance factors of one light for a vertex, and the unit
-// vector from the vertex to the light.
-double LightFactor(const Light& light, const double eye[4], double toLight[3])
+// What a primitive's vertices need of one enabled light, worked out once at
+// glBegin: lights cannot change inside a primitive. Every value here is the
+// one the per-vertex arithmetic would compute again for each vertex.
+struct PreparedLight {
+    const Light* light;
+    bool positional;
+    double position[3];     // a positional light's position over its w
+    double direction[3];    // a directional light's unit direction
+    bool plainDistance;     // no linear or quadratic attenuation, a constant
+                            // above zero: the factor is plainFactor
+    double plainFactor;
+    bool spot;
+    double spotDirection[3];  // unit length
+    double spotCosine;        // cosine of the cutoff
+};
+
+struct PreparedLighting {
+    PreparedLight lights[kLightCount];
+    int count;
+};
+
+PreparedLighting prepared = {};
+
+PreparedLight PrepareLight(const Light& light)
+{
+    PreparedLight p = {};
+    p.light = &light;
+    p.positional = light.position[3] != 0.0;
+    for (int i = 0; i < 3; ++i) {
+        p.position[i] = p.positional ? light.position[i] / light.position[3] : 0.0;
+        p.direction[i] = light.position[i];
+        p.spotDirection[i] = light.spotDirection[i];
+    }
+    Normalize(p.direction);
+    p.plainDistance = light.attenuation[0] > 0.0 && light.attenuation[1] == 0.0 &&
+                      light.attenuation[2] == 0.0;
+    p.plainFactor = p.plainDistance ? 1.0 / light.attenuation[0] : 0.0;
+    p.spot = light.spotCutoff != 180.0;
+    Normalize(p.spotDirection);
+    p.spotCosine = std::cos(light.spotCutoff * kPi / 180.0);
+    return p;
+}
+
+// The spot and distance factors of one light for a vertex at eye (over its
+// w), and the unit vector from the vertex to the light. A constant
+// attenuation alone divides by itself whatever the distance, as long as the
+// distance is finite (zero times an infinite one is not zero).
+double LightFactor(const PreparedLight& p, const double eye[3], double toLight[3])
 {
     double factor = 1.0;
-    if (light.position[3] != 0.0) {
+    if (p.positional) {
         for (int i = 0; i < 3; ++i) {
-            toLight[i] = light.position[i] / light.position[3] - eye[i] / eye[3];
+            toLight[i] = p.position[i] - eye[i];
         }
         double distance = std::sqrt(Dot3(toLight, toLight));
-        double k = light.attenuation[0] + light.attenuation[1] * distance +
-                   light.attenuation[2] * distance * distance;
-        factor = 1.0 / k;
+        if (p.plainDistance && std::isfinite(distance)) {
+            factor = p.plainFactor;
+        } else {
+            const double* attenuation = p.light->attenuation;
+            double k = attenuation[0] + attenuation[1] * distance +
+                       attenuation[2] * distance * distance;
+            factor = 1.0 / k;
+        }
+        // Normalize, with the length just computed.
+        if (distance != 0.0) {
+            for (int i = 0; i < 3; ++i) {
+                toLight[i] /= distance;
+            }
+        }
     } else {
         for (int i = 0; i < 3; ++i) {
-            toLight[i] = light.position[i];
+            toLight[i] = p.direction[i];
         }
     }
-    Normalize(toLight);
-    if (light.spotCutoff != 180.0) {
-        double direction[3] = {light.spotDirection[0], light.spotDirection[1],
-                               light.spotDirection[2]};
-        Normalize(direction);
+    if (p.spot) {
         double fromLight[3] = {-toLight[0], -toLight[1], -toLight[2]};
-        double cosine = Dot3(fromLight, direction);
-        if (cosine < std::cos(light.spotCutoff * kPi / 180.0)) {
+        double cosine = Dot3(fromLight, p.spotDirection);
+        if (cosine < p.spotCosine) {
             return 0.0;
         }
-        factor *= std::pow(cosine < 0.0 ? 0.0 : cosine, light.spotExponent);
+        factor *= std::pow(cosine < 0.0 ? 0.0 : cosine, p.light->spotExponent);
     }
     return factor;
+}
+
+// One face being lit: its normal, the material terms and the running sum.
+struct Face {
+    const Material* material;
+    const double* ambient;
+    const double* diffuse;
+    double normal[3];
+    double sum[3];
+};
+
+// The front face (side 0) with the normal as it is, the back (side 1) with
+// it flipped.
+void StartFace(int side, const double normal[3], const double colour[4], Face& face)
+{
+    const Material& material = lighting.materials[side];
+    face.material = &material;
+    face.ambient = lighting.colourTracking ? colour : material.ambient;
+    face.diffuse = lighting.colourTracking ? colour : material.diffuse;
+    for (int i = 0; i < 3; ++i) {
+        face.normal[i] = side == 0 ? normal[i] : -normal[i];
+        face.sum[i] = material.emission[i] + face.ambient[i] * lighting.modelAmbient[i];
+    }
+}
+
+double SpecularPower(double specularDot, double shininess)
+{
+    // Any number to the power zero is one.
+    return shininess == 0.0 ? 1.0 : std::pow(specularDot, shininess);
+}
+
+// Adds one light's terms to each face. The half vector depends only on the
+// light's direction, so the faces share it; it is needed only where a face
+// is turned to the light.
+void AddLight(const PreparedLight& p, const double eye[3], Face* faces, int faceCount)
+{
+    double toLight[3];
+    double factor = LightFactor(p, eye, toLight);
+    double half[3];
+    bool halfReady = false;
+    for (int f = 0; f < faceCount; ++f) {
+        Face& face = faces[f];
+        double diffuseDot = Dot3(face.normal, toLight);
+        double specularTerm = 0.0;
+        if (diffuseDot > 0.0) {
+            if (!halfReady) {
+                // The viewer is at infinity along +z: the half vector is the
+                // light's direction plus (0, 0, 1).
+                half[0] = toLight[0];
+                half[1] = toLight[1];
+                half[2] = toLight[2] + 1.0;
+                Normalize(half);
+                halfReady = true;
+            }
+            double specularDot = Dot3(face.normal, half);
+            specularTerm =
+                specularDot > 0.0 ? SpecularPower(specularDot, face.material->shininess) : 0.0;
+        } else {
+            diffuseDot = 0.0;
+        }
+        const Light& light = *p.light;
+        const double* specular = face.material->specular;
+        for (int i = 0; i < 3; ++i) {
+            face.sum[i] += factor * (face.ambient[i] * light.ambient[i] +
+                                     diffuseDot * face.diffuse[i] * light.diffuse[i] +
+                                     specularTerm * specular[i] * light.specular[i]);
+        }
+    }
+}
+
+void FinishFace(const Face& face, float out[4])
+{
+    for (int i = 0; i < 3; ++i) {
+        out[i] = static_cast<float>(Clamp01(face.sum[i]));
+    }
+    out[3] = static_cast<float>(Clamp01(face.diffuse[3]));
 }
 
 } // namespace
@@ -372,50 +500,49 @@ void glLightModelfv(GLenum pname, const GLfloat* params)
     }
 }
 
-void LightVertex(const double eye[4], const double normal[3], const double colour[4], bool back,
-                 float out[4])
+void PrepareLighting()
+{
+    prepared.count = 0;
+    for (const Light& light : lighting.lights) {
+        if (light.enabled) {
+            prepared.lights[prepared.count++] = PrepareLight(light);
+        }
+    }
+}
+
+void LightVertex(const double eye[4], const double normal[3], const double colour[4],
+                 bool bothFaces, float front[4], float back[4])
 {
     if (!lighting.on) {
         for (int i = 0; i < 4; ++i) {
-            out[i] = static_cast<float>(Clamp01(colour[i]));
+            front[i] = static_cast<float>(Clamp01(colour[i]));
+            back[i] = front[i];
         }
         return;
     }
-    const Material& material = lighting.materials[back ? 1 : 0];
-    const double* ambient = lighting.colourTracking ? colour : material.ambient;
-    const double* diffuse = lighting.colourTracking ? colour : material.diffuse;
-    const double n[3] = {back ? -normal[0] : normal[0], back ? -normal[1] : normal[1],
-                         back ? -normal[2] : normal[2]};
-    double sum[3];
-    for (int i = 0; i < 3; ++i) {
-        sum[i] = material.emission[i] + ambient[i] * lighting.modelAmbient[i];
-    }
-    for (const Light& light : lighting.lights) {
-        if (!light.enabled) {
-            continue;
-        }
-        double toLight[3];
-        double factor = LightFactor(light, eye, toLight);
-        double diffuseDot = Dot3(n, toLight);
-        double specularTerm = 0.0;
-        if (diffuseDot > 0.0) {
-            // The viewer is at infinity along +z: the half vector is the
-            // light's direction plus (0, 0, 1).
-            double half[3] = {toLight[0], toLight[1], toLight[2] + 1.0};
-            Normalize(half);
-            double specularDot = Dot3(n, half);
-            specularTerm = specularDot > 0.0 ? std::pow(specularDot, material.shininess) : 0.0;
-        } else {
-            diffuseDot = 0.0;
-        }
+    // The vertex over its w; dividing by a w of 1 changes nothing.
+    double overW[3];
+    const double* position = eye;
+    if (eye[3] != 1.0) {
         for (int i = 0; i < 3; ++i) {
-            sum[i] += factor * (ambient[i] * light.ambient[i] +
-                                diffuseDot * diffuse[i] * light.diffuse[i] +
-                                specularTerm * material.specular[i] * light.specular[i]);
+            overW[i] = eye[i] / eye[3];
+        }
+        position = overW;
+    }
+    int faceCount = bothFaces ? 2 : 1;
+    Face faces[2];
+    for (int side = 0; side < faceCount; ++side) {
+        StartFace(side, normal, colour, faces[side]);
+    }
+    for (int l = 0; l < prepared.count; ++l) {
+        AddLight(prepared.lights[l], position, faces, faceCount);
+    }
+    FinishFace(faces[0], front);
+    if (bothFaces) {
+        FinishFace(faces[1], back);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            back[i] = front[i];
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        out[i] = static_cast<float>(Clamp01(sum[i]));
-    }
-    out[3] = static_cast<float>(Clamp01(diffuse[3]));
 }

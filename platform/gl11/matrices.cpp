@@ -73,23 +73,6 @@ const double* Gl11Projection()
     return matrices.projection.m;
 }
 
-void TransformPoint(const double m[16], const double v[4], double out[4])
-{
-    for (int row = 0; row < 4; ++row) {
-        out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
-    }
-}
-
-void Normalize(double v[3])
-{
-    double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length != 0.0) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    }
-}
-
 void glMatrixMode(GLenum mode)
 {
     NoteGl11Call(MakeGl11Call(kOpMatrixMode, mode));

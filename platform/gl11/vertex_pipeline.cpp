@@ -18,9 +18,18 @@ struct Current {
 constexpr Current kNewContextCurrent = {{1.0, 1.0, 1.0, 1.0}, 1.0f};
 
 Current current = kNewContextCurrent;
-// The default normal (0, 0, 1) in eye coordinates, taken at glBegin: the
-// model-view matrix cannot change inside a primitive.
-double eyeNormal[3];
+
+// What every vertex of the open primitive shares, taken at glBegin: the
+// matrices, the lights and the light model cannot change inside a
+// primitive.
+struct Primitive {
+    double modelView[16];
+    double projection[16];
+    double eyeNormal[3];  // the default normal (0, 0, 1) in eye coordinates
+    bool bothFaces;       // a strip lit two-sided: the back lit on its own
+};
+
+Primitive primitive;
 
 std::vector<Gl11Vertex> vertices;
 std::vector<unsigned char> frontFacing;
@@ -48,16 +57,30 @@ void TransformDefaultNormal()
     double det = a(0, 0) * cofactor[0][0] + a(0, 1) * cofactor[0][1] + a(0, 2) * cofactor[0][2];
     if (det == 0.0) {
         // No inverse: the normal is left untransformed.
-        eyeNormal[0] = 0.0;
-        eyeNormal[1] = 0.0;
-        eyeNormal[2] = 1.0;
+        primitive.eyeNormal[0] = 0.0;
+        primitive.eyeNormal[1] = 0.0;
+        primitive.eyeNormal[2] = 1.0;
         return;
     }
     // inverse(M)(row, col) = cofactor(col, row) / det; the default normal
     // picks the inverse's third row.
     for (int col = 0; col < 3; ++col) {
-        eyeNormal[col] = cofactor[col][2] / det;
+        primitive.eyeNormal[col] = cofactor[col][2] / det;
     }
+}
+
+// Takes what the primitive's vertices share.
+void BeginPrimitive(GLenum mode)
+{
+    const double* modelView = Gl11ModelView();
+    const double* projection = Gl11Projection();
+    for (int i = 0; i < 16; ++i) {
+        primitive.modelView[i] = modelView[i];
+        primitive.projection[i] = projection[i];
+    }
+    TransformDefaultNormal();
+    primitive.bothFaces = mode == GL_TRIANGLE_STRIP && LightingEnabled() && TwoSidedLighting();
+    PrepareLighting();
 }
 
 // Whether the triangle of clip coordinates a, b, c faces the front: its
@@ -142,7 +165,7 @@ void glBegin(GLenum mode)
     }
     SetOpenPrimitive(mode);
     vertices.clear();
-    TransformDefaultNormal();
+    BeginPrimitive(mode);
 }
 
 void glColor3d(GLdouble red, GLdouble green, GLdouble blue)
@@ -176,19 +199,11 @@ void glVertex3d(GLdouble x, GLdouble y, GLdouble z)
     }
     const double object[4] = {x, y, z, 1.0};
     double eye[4];
-    TransformPoint(Gl11ModelView(), object, eye);
+    TransformPoint(primitive.modelView, object, eye);
     Gl11Vertex vertex;
-    TransformPoint(Gl11Projection(), eye, vertex.clip);
-    LightVertex(eye, eyeNormal, current.colour, false, vertex.front);
-    bool backDiffers =
-        OpenPrimitive() == GL_TRIANGLE_STRIP && LightingEnabled() && TwoSidedLighting();
-    if (backDiffers) {
-        LightVertex(eye, eyeNormal, current.colour, true, vertex.back);
-    } else {
-        for (int i = 0; i < 4; ++i) {
-            vertex.back[i] = vertex.front[i];
-        }
-    }
+    TransformPoint(primitive.projection, eye, vertex.clip);
+    LightVertex(eye, primitive.eyeNormal, current.colour, primitive.bothFaces, vertex.front,
+                vertex.back);
     vertices.push_back(vertex);
 }
 
