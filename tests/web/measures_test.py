@@ -1,13 +1,15 @@
 """The browser tests' own measuring tools on pictures made for the
 purpose, where the right answer is known: the agreement of two
-pictures, at the same place and within one pixel, with their colours; the
-PPM files of the native side."""
+pictures, at the same place and within one pixel, with their colours; how
+much of a picture is another moved sideways; the PPM files of the native
+side."""
 
 import os
 import random
 import tempfile
 import unittest
 
+from demos_testing.page_cases.touch import shifted_matches
 from demos_testing.pixels import Agreement, Image, read_ppm, write_ppm
 
 WIDTH, HEIGHT = 40, 30
@@ -62,6 +64,29 @@ class AgreementTest(unittest.TestCase):
                 else:
                     self.assertEqual(agreement.near_kept, 0)
                     self.assertEqual(agreement.near_extra, kept_there)
+
+    def test_points_moved_sideways_are_counted_by_the_way_they_moved(self):
+        reference = picture(self.points)
+        for dx in (1, -1, 2):
+            with self.subTest(dx=dx):
+                moved = self.shifted(dx, 0)
+                kept_there = sum(1 for (x, y) in self.points if 0 <= x + dx < WIDTH)
+                self.assertEqual(shifted_matches(moved, reference, dx), kept_there)
+                self.assertEqual(shifted_matches(moved, reference, -dx), 0)
+                self.assertEqual(shifted_matches(moved, reference, 0), 0)
+        # Half the points moved one pixel right, the others where they were.
+        places = sorted(self.points)
+        half = {(x + 1 if n % 2 else x, y): self.points[x, y]
+                for n, (x, y) in enumerate(places) if x + 1 < WIDTH}
+        moved = picture(half)
+        right = sum(1 for n, (x, _) in enumerate(places) if n % 2 and x + 1 < WIDTH)
+        self.assertEqual(shifted_matches(moved, reference, 1), right)
+        self.assertEqual(shifted_matches(moved, reference, 0), len(half) - right)
+        self.assertEqual(shifted_matches(moved, reference, -1), 0)
+        # A moved point of another colour is not the point moved.
+        recoloured = picture({(x + 1, y): (r, g, b + 1) for (x, y), (r, g, b)
+                              in self.points.items() if x + 1 < WIDTH})
+        self.assertEqual(shifted_matches(recoloured, reference, 1), 0)
 
     def test_colour_differences(self):
         reference = picture(self.points)

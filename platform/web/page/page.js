@@ -1,6 +1,7 @@
 // The page around one program: it loads <program>.js, feeds the program its
-// input, shows its message boxes, asks for full screen, fetches and plays
-// its sounds, and paces its frames by the browser's animation frames.
+// input (keys, the pointer, and touch gestures standing for keys), shows its
+// message boxes, asks for full screen, fetches and plays its sounds, and
+// paces its frames by the browser's animation frames.
 (function() {
   'use strict';
 
@@ -101,9 +102,128 @@
     }
   });
 
+  // --- Touch ---
+  // On a touch screen a program's keys come from gestures on its screen,
+  // queued as the key presses they stand for. Below: the key of each
+  // gesture, by program (a program not named takes none), and the hint that
+  // names them. A swipe is mapped to the key that moves the picture the way
+  // the finger went (w moves it left). No gesture ends a program, so no
+  // accident can: leaving the page does.
+  var touchKeys = {
+    ylvento: {
+      tap: 'q',
+      twoFingerTap: 'a',
+      swipeLeft: 'w',
+      swipeRight: 's',
+      hint: 'Tap: next way of drawing. Two-finger tap: the one before. ' +
+            'Swipe sideways: turn the view.',
+    },
+  };
+  var gestures = touchKeys[program] || null;
+  // How far a finger may stray and still tap, and how far sideways a swipe
+  // goes at least, in CSS pixels.
+  var kTapSlop = 16;
+  var kSwipeLength = 40;
+  var touch = null; // the gesture under way: { id, startX, startY, x, y, fingers }
+
+  function showTouchHint() {
+    var hint = document.getElementById('touch-hint');
+    if (gestures) {
+      hint.textContent = gestures.hint;
+    } else {
+      hint.remove();
+    }
+  }
+
+  // The key a finished gesture stands for, or null.
+  function keyOfGesture(gesture) {
+    var dx = gesture.x - gesture.startX;
+    var dy = gesture.y - gesture.startY;
+    var still = Math.abs(dx) < kTapSlop && Math.abs(dy) < kTapSlop;
+    if (still && gesture.fingers === 1) {
+      return gestures.tap;
+    }
+    if (still && gesture.fingers === 2) {
+      return gestures.twoFingerTap;
+    }
+    if (gesture.fingers === 1 && Math.abs(dx) >= kSwipeLength &&
+        Math.abs(dx) > 2 * Math.abs(dy)) {
+      return dx > 0 ? gestures.swipeRight : gestures.swipeLeft;
+    }
+    return null;
+  }
+
+  function followedTouch(list) {
+    for (var i = 0; i < list.length; ++i) {
+      if (list[i].identifier === touch.id) {
+        return list[i];
+      }
+    }
+    return null;
+  }
+
+  // The browser's own use of touches on the screen (scrolling, zooming,
+  // the mouse events and click that follow a tap) is held off, so that
+  // every touch there is the program's.
+  function touchStarted(event) {
+    event.preventDefault();
+    if (!touch) {
+      var first = event.changedTouches[0];
+      touch = { id: first.identifier, startX: first.clientX, startY: first.clientY,
+                x: first.clientX, y: first.clientY, fingers: 0 };
+    }
+    touch.fingers = Math.max(touch.fingers, event.touches.length);
+  }
+
+  function touchMoved(event) {
+    event.preventDefault();
+    var followed = touch && followedTouch(event.changedTouches);
+    if (followed) {
+      touch.x = followed.clientX;
+      touch.y = followed.clientY;
+    }
+  }
+
+  // The last finger lifted ends the gesture. Lifting a finger is what a
+  // browser takes as a user gesture, so it also asks for full screen.
+  function touchEnded(event) {
+    event.preventDefault();
+    if (!touch) {
+      return;
+    }
+    var followed = followedTouch(event.changedTouches);
+    if (followed) {
+      touch.x = followed.clientX;
+      touch.y = followed.clientY;
+    }
+    if (event.touches.length > 0) {
+      return;
+    }
+    var gesture = touch;
+    touch = null;
+    if (!takingInput()) {
+      return;
+    }
+    userGesture();
+    var key = gestures ? keyOfGesture(gesture) : null;
+    if (key) {
+      queueInput(kCharacter, key.codePointAt(0), 0);
+    }
+  }
+
+  function touchCancelled() {
+    touch = null;
+  }
+
+  showTouchHint();
+  screen.addEventListener('touchstart', touchStarted, { passive: false });
+  screen.addEventListener('touchmove', touchMoved, { passive: false });
+  screen.addEventListener('touchend', touchEnded, { passive: false });
+  screen.addEventListener('touchcancel', touchCancelled);
+
   // --- Full screen ---
   // Wished from the program's display switch until its restore; a browser
-  // grants it only in answer to a key press or a click, so a refused
+  // grants it only in answer to a key press, a click or a tap, so a refused
   // request is made again on the next one, unless the user has left full
   // screen.
   var fullScreenWanted = false;

@@ -264,6 +264,49 @@ class Tab(PageQueries):
                                                    "button": "left" if kind != "mouseMoved" else "none",
                                                    "clickCount": 1})
 
+    def emulate_phone(self, width, height, scale=3):
+        """Shows the page as a phone's browser does: a mobile viewport of
+        width x height CSS pixels (portrait when taller than wide, else
+        landscape) at scale device pixels each, with a touch screen."""
+        portrait = height >= width
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+            "screenWidth": width, "screenHeight": height,
+            "screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                                  "angle": 0 if portrait else 90}})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, strokes, steps=6):
+        """Fingers on the touch screen, all put down at once, moved together
+        in steps and lifted at once: strokes holds one (x0, y0, x1, y1) a
+        finger, from where it is put down to where it is lifted, in CSS
+        pixels of the viewport."""
+        def points(share):
+            return [{"x": x0 + (x1 - x0) * share, "y": y0 + (y1 - y0) * share, "id": number}
+                    for number, (x0, y0, x1, y1) in enumerate(strokes)]
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points(0)})
+        for step in range(1, steps + 1):
+            self.send("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                   "touchPoints": points(step / steps)})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap(self, x, y, fingers=1, spread=60):
+        """A tap of one finger at (x, y), or of several side by side, spread
+        CSS pixels apart, centred there."""
+        first = x - spread * (fingers - 1) / 2
+        self.touch([(first + spread * n, y, first + spread * n, y) for n in range(fingers)],
+                   steps=0)
+
+    def tap_element(self, selector):
+        """A one-finger tap in the middle of the element the CSS selector
+        finds."""
+        box = self.centre_of(selector)
+        self.tap(box[0], box[1])
+
+    def swipe(self, x0, y0, x1, y1):
+        """One finger drawn from (x0, y0) to (x1, y1)."""
+        self.touch([(x0, y0, x1, y1)])
+
     def console(self, kinds=None):
         """What the page wrote to its console so far, oldest first, as
         (kind, text): kind is console.log's "log", "error", "warning"...;
