@@ -340,8 +340,7 @@ class TouchTest(BrowserCase):
         # quorvane has no gestures, so no hint.
         quorvane = self.open_phone_page("quorvane", PORTRAIT)
         self.start_on_phone(quorvane, "quorvane")
-        hint = quorvane.evaluate(LAYOUT)["hint"]
-        self.assertTrue(hint is None or hint["height"] == 0, "quorvane shows a hint: %s" % hint)
+        self.assertIsNone(quorvane.evaluate(LAYOUT)["hint"], "quorvane's page has a hint")
         # The desktop page: no hint, and its 800 x 600 canvas at the top left.
         for program in program_facts.PROGRAMS:
             with self.subTest(desktop=program):
