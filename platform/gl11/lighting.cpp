@@ -329,8 +329,13 @@ void StartFace(int side, const double normal[3], const double colour[4], Face& f
     face.ambient = lighting.colourTracking ? colour : material.ambient;
     face.diffuse = lighting.colourTracking ? colour : material.diffuse;
     for (int i = 0; i < 3; ++i) {
-        face.normal[i] = side == 0 ? normal[i] : -normal[i];
+        face.normal[i] = normal[i];
         face.sum[i] = material.emission[i] + face.ambient[i] * lighting.modelAmbient[i];
+    }
+    if (side == 1) {
+        for (int i = 0; i < 3; ++i) {
+            face.normal[i] = -face.normal[i];
+        }
     }
 }
 
