@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 const int kModes = 3;
@@ -140,6 +142,9 @@ void FloorFrameBench(benchmark::State& state)
 // floor's (the median when the run was repeated).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only, as the library's own report.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
