@@ -13,6 +13,9 @@
 
 namespace {
 
+// How long a program may take to end once its display server has gone.
+constexpr int kEndAfterLossMs = 15000;
+
 std::string NameOf(const ::testing::TestParamInfo<const Program*>& info)
 {
     return info.param->name;
@@ -109,8 +112,11 @@ TEST_P(ServerGoesAway, TheProgramEndsWithoutHangingOrCrashing)
     }
     StopPrivateServer(server);
 
-    ChildExit end = WaitForExit(watched.process, 5000);
-    ASSERT_TRUE(end.exited) << "still running 5 s after the display server went away";
+    // A bound on a hang, not on speed: the sanitized program's exit (the
+    // leak check among it) takes seconds on a loaded machine.
+    ChildExit end = WaitForExit(watched.process, kEndAfterLossMs);
+    ASSERT_TRUE(end.exited) << "still running " << kEndAfterLossMs / 1000
+                            << " s after the display server went away";
     EXPECT_EQ(end.signal, 0) << "ended by a signal";
     EXPECT_FALSE(end.coreDumped);
     std::string output = ReadOutput(watched.process);
