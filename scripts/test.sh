@@ -17,7 +17,8 @@
 # DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR,
 # DEMOS_PACKAGE_ARM64_BUILD_DIR and DEMOS_RELEASE_OUT choose other build
 # folders; DEMOS_CTEST_TIMEOUT (seconds, default 3000) bounds the whole
-# test run.
+# test run; DEMOS_TEST_JOBS runs that many tests at once (default 1: tests
+# that hold the test display never meet, ctest -j keeps them apart).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
@@ -27,6 +28,7 @@ arm64=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-3000}
+test_jobs=${DEMOS_TEST_JOBS:-1}
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
 started=$(date +%s)
@@ -132,9 +134,9 @@ if [ $built -eq 1 ]; then
         eval "$display_env"
         echo "$display_env"
 
-        step "running the tests (at most $ctest_timeout s)"
+        step "running the tests, $test_jobs at a time (at most $ctest_timeout s)"
         timeout -k 10 "$ctest_timeout" \
-            ctest --test-dir "$build" --output-on-failure 2>&1 \
+            ctest --test-dir "$build" -j"$test_jobs" --output-on-failure 2>&1 \
             | tee "$build/ctest.log"
         ctest_status=${PIPESTATUS[0]}
         # "100% tests passed, 0 tests failed out of 42" becomes the counts
