@@ -67,9 +67,12 @@ mount_into_root() {
 unmount_root() {
     local target
     # Deepest first; --lazy only for a mount something still holds open.
-    findmnt -rn -o TARGET | grep -E "^$root(/|$)" | LC_ALL=C sort -r | while read -r target; do
-        umount "$target" 2>/dev/null || umount --lazy "$target"
-    done
+    # (grep finds none where nothing was mounted yet: after a create that
+    # failed early.)
+    findmnt -rn -o TARGET | { grep -E "^$root(/|$)" || true; } | LC_ALL=C sort -r |
+        while read -r target; do
+            umount "$target" 2>/dev/null || umount --lazy "$target"
+        done
     if findmnt -rn -o TARGET | grep -qE "^$root(/|$)"; then
         say "$root still has mounts; not deleting it"
         return 1
