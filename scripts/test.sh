@@ -40,6 +40,12 @@ step() {
     echo "=== $* ($(($(date +%s) - started)) s)"
 }
 
+# The test display's keyboard map and key repeat settings, as text.
+display_keys() {
+    xmodmap -pke 2>&1
+    xset q 2>&1 | grep -A1 'auto repeat'
+}
+
 stop_display() {
     if [ -n "${DEMOS_TEST_XSERVER_PID:-}" ]; then
         "$root/scripts/test-display.sh" stop || true
@@ -134,6 +140,10 @@ if [ $built -eq 1 ]; then
         eval "$display_env"
         echo "$display_env"
 
+        # What the suite must leave as it found it on the display: the
+        # keyboard map and the repeat rate.
+        keys_before=$(display_keys)
+
         step "running the tests, $test_jobs at a time (at most $ctest_timeout s)"
         timeout -k 10 "$ctest_timeout" \
             ctest --test-dir "$build" -j"$test_jobs" --output-on-failure 2>&1 \
@@ -151,6 +161,13 @@ if [ $built -eq 1 ]; then
             echo "test: the test run took longer than $ctest_timeout s and was stopped" >&2
         fi
         [ "$ctest_status" -eq 0 ] || failed+=("tests")
+        # Reported, not yet a failure of the run: the report shows first
+        # that the whole suite keeps to it.
+        if [ "$(display_keys)" = "$keys_before" ]; then
+            echo "test: the test display's keyboard map and repeat rate are as they were"
+        else
+            echo "test: the tests left the test display's keyboard map or repeat rate changed" >&2
+        fi
         stop_display
     else
         failed+=("test display")
