@@ -12,12 +12,23 @@
 
 namespace {
 
-void ShowNoticeAndExit()
+void RemoveFolderWithZenity(const std::string& folder)
+{
+    unlink((folder + "/zenity").c_str());
+    rmdir(folder.c_str());
+}
+
+// Shows the notice where no display answers and exits with whether it was
+// answered OK; removes the given folder (with its zenity) first.
+void ShowNoticeAndExit(const std::string& folderToRemove = "")
 {
     setenv("DISPLAY", ":249", 1);
     unsetenv("WAYLAND_DISPLAY");
     int answer =
         MessageBoxA(nullptr, "\xCA\xEB\xE8\xEA\xE0\xE9 Q-A", "Notice", MB_OK | MB_ICONINFORMATION);
+    if (!folderToRemove.empty()) {
+        RemoveFolderWithZenity(folderToRemove);
+    }
     std::exit(answer == IDOK ? 0 : 1);
 }
 
@@ -55,12 +66,13 @@ TEST(MessageBoxDeathTest, WithoutADisplayAnAnsweringZenityDoesNotSwallowTheText)
     ASSERT_FALSE(folder.empty());
     std::string path = folder + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe death test runs this test again in its child, which so
+    // makes a folder of its own: the child removes that one before it ends.
     EXPECT_EXIT(
         {
             setenv("PATH", path.c_str(), 1);
-            ShowNoticeAndExit();
+            ShowNoticeAndExit(folder);
         },
         ::testing::ExitedWithCode(0), "Notice: Кликай Q-A");
-    unlink((folder + "/zenity").c_str());
-    rmdir(folder.c_str());
+    RemoveFolderWithZenity(folder);
 }
