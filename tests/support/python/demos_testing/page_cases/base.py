@@ -90,13 +90,16 @@ class BrowserCase(unittest.TestCase):
         except chromium.BrowserError:
             pass
 
-    def start_drawing(self, tab, program):
-        """Dismisses the notice where there is one (by its OK button) and
-        waits for the first frame."""
+    def start_drawing(self, tab, program, by_tap=False):
+        """Dismisses the notice where there is one (by a click on its OK
+        button, or a tap on a phone's page) and waits for the first frame."""
         if program_facts.has_notice(program):
             tab.wait_for("document.getElementById('message-box').open", 30,
                          "the notice to open")
-            tab.click("#message-box button")
+            if by_tap:
+                tab.tap_element("#message-box button")
+            else:
+                tab.click("#message-box button")
         tab.wait_for("demoPage.frames > 0", 60, "the first frame of %s" % program)
 
     def held_picture(self, tab, frames):

@@ -132,15 +132,6 @@ class TouchTest(BrowserCase):
             self.server.release(code)
         return tab
 
-    def start_on_phone(self, tab, program):
-        """Dismisses the notice where there is one (by a tap on its OK) and
-        waits for the first frame."""
-        if program_facts.has_notice(program):
-            tab.wait_for("document.getElementById('message-box').open", 30,
-                         "the notice to open")
-            tab.tap_element("#message-box button")
-        tab.wait_for("demoPage.frames > 0", 60, "the first frame of %s" % program)
-
     def phone_picture(self, gesture, frame):
         """ylvento's picture of the frame on the phone, after the gesture
         (none: "")."""
@@ -148,7 +139,7 @@ class TouchTest(BrowserCase):
         if key not in self.phone_pictures:
             tab = self.open_phone_page("ylvento", PORTRAIT, frame,
                                        (gesture,) if gesture else ())
-            self.start_on_phone(tab, "ylvento")
+            self.start_drawing(tab, "ylvento", by_tap=True)
             self.phone_pictures[key] = self.held_picture(tab, frame)
             self.close_tab(tab)
         return self.phone_pictures[key]
@@ -211,7 +202,7 @@ class TouchTest(BrowserCase):
 
     def test_no_gesture_ends_the_program_and_a_tap_asks_for_full_screen(self):
         tab = self.open_phone_page("ylvento", PORTRAIT)
-        self.start_on_phone(tab, "ylvento")
+        self.start_drawing(tab, "ylvento", by_tap=True)
         self.assertFalse(tab.evaluate("demoPage.fullscreen"))
         perform(tab, "tap")
         tab.wait_for("demoPage.fullscreen", 30, "full screen after a tap")
@@ -305,7 +296,7 @@ class TouchTest(BrowserCase):
                     tab.emulate_phone(*size)
                     if fullscreen and not tab.evaluate("demoPage.fullscreen"):
                         if tab.evaluate("demoPage.frames") == 0:
-                            self.start_on_phone(tab, program)
+                            self.start_drawing(tab, program, by_tap=True)
                         else:
                             perform(tab, "tap")
                         tab.wait_for("demoPage.fullscreen", 30, "full screen after a tap")
@@ -331,7 +322,7 @@ class TouchTest(BrowserCase):
 
     def test_the_hint_shows_on_the_phone_only(self):
         phone = self.open_phone_page("ylvento", PORTRAIT)
-        self.start_on_phone(phone, "ylvento")
+        self.start_drawing(phone, "ylvento", by_tap=True)
         layout = phone.evaluate(LAYOUT)
         self.assertEqual(layout["hint"]["display"], "block")
         self.assertGreater(layout["hint"]["height"], 0)
@@ -339,7 +330,7 @@ class TouchTest(BrowserCase):
             self.assertIn(gesture, layout["hintText"])
         # quorvane has no gestures, so no hint.
         quorvane = self.open_phone_page("quorvane", PORTRAIT)
-        self.start_on_phone(quorvane, "quorvane")
+        self.start_drawing(quorvane, "quorvane", by_tap=True)
         self.assertIsNone(quorvane.evaluate(LAYOUT)["hint"], "quorvane's page has a hint")
         # The desktop page: no hint, and its 800 x 600 canvas at the top left.
         for program in program_facts.PROGRAMS:
