@@ -46,6 +46,11 @@ display_keys() {
     xset q 2>&1 | grep -A1 'auto repeat'
 }
 
+# What is in the temporary folder, one name a line.
+temp_names() {
+    find "${TMPDIR:-/tmp}" -mindepth 1 -maxdepth 1 -printf '%f\n' 2>/dev/null | sort
+}
+
 stop_display() {
     if [ -n "${DEMOS_TEST_XSERVER_PID:-}" ]; then
         "$root/scripts/test-display.sh" stop || true
@@ -135,6 +140,7 @@ else
 fi
 
 if [ $built -eq 1 ]; then
+    temp_before=$(temp_names)
     step "starting the test display"
     if display_env=$("$root/scripts/test-display.sh" start); then
         eval "$display_env"
@@ -161,14 +167,24 @@ if [ $built -eq 1 ]; then
             echo "test: the test run took longer than $ctest_timeout s and was stopped" >&2
         fi
         [ "$ctest_status" -eq 0 ] || failed+=("tests")
-        # Reported, not yet a failure of the run: the report shows first
-        # that the whole suite keeps to it.
         if [ "$(display_keys)" = "$keys_before" ]; then
             echo "test: the test display's keyboard map and repeat rate are as they were"
         else
-            echo "test: the tests left the test display's keyboard map or repeat rate changed" >&2
+            echo "test: the tests left the test display's keyboard map or repeat rate changed:" >&2
+            diff <(echo "$keys_before") <(display_keys) >&2
+            failed+=("keyboard left changed")
         fi
         stop_display
+        # The temporary folder is shared with the rest of the machine, so
+        # what is new in it is named rather than failed: on a quiet machine
+        # the list is empty.
+        temp_left=$(comm -13 <(echo "$temp_before") <(temp_names))
+        if [ -z "$temp_left" ]; then
+            echo "test: nothing new is left in ${TMPDIR:-/tmp}"
+        else
+            echo "test: new in ${TMPDIR:-/tmp} since the tests started:" >&2
+            echo "$temp_left" >&2
+        fi
     else
         failed+=("test display")
     fi
