@@ -45,6 +45,7 @@ class GnomeDesktop:
         self.group = None
         self.processes = []
         self.environment = None
+        self.mutter_pid = None
         self._bus = None
 
     # --- start and stop ---
@@ -93,6 +94,7 @@ class GnomeDesktop:
         mutter_log = open(os.path.join(self.folder, "mutter.log"), "wb")
         mutter = self._spawn(["mutter", "--headless", "--wayland", "--wayland-display=" + wayland,
                               "--virtual-monitor", "%dx%d" % MONITOR], mutter_log, base)
+        self.mutter_pid = mutter.pid
 
         def public_display():
             match = re.search(r"Using public X11 display (:\d+)", self.log("mutter.log"))
@@ -130,9 +132,29 @@ class GnomeDesktop:
         if self.group:
             processes.end_group(self.group, self.processes, processes.POLITE_THEN_FIRM)
             self.group = None
+            self._remove_x_locks()
         if self.folder:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.folder = None
+
+    def _remove_x_locks(self):
+        """mutter claims its X displays with lock files and sockets in /tmp
+        that name it, and leaves them when it is ended with its group;
+        those whose lock names our mutter, now gone, are removed."""
+        for lock in glob.glob("/tmp/.X*-lock"):
+            try:
+                with open(lock) as file:
+                    owner = int(file.read().strip())
+            except (OSError, ValueError):
+                continue
+            if owner != self.mutter_pid:
+                continue
+            number = lock[len("/tmp/.X"):-len("-lock")]
+            for path in (lock, "/tmp/.X11-unix/X" + number):
+                try:
+                    os.remove(path)
+                except FileNotFoundError:
+                    pass
 
     def group_members(self):
         """The ids of the running processes in the desktop's process group."""

@@ -216,6 +216,7 @@ class Firefox:
                 "GTK_USE_PORTAL": "0",
                 "NO_AT_BRIDGE": "1",
             })
+            environment.update(processes.private_home(self.profile))
             environment.pop("WAYLAND_DISPLAY", None)
             environment["MOZ_ENABLE_WAYLAND"] = "0"
             self.log_path = os.path.join(self.profile, "firefox.log")

@@ -104,6 +104,7 @@ class Browser:
         self.process = subprocess.Popen(
             [executable, *FLAGS, "--user-data-dir=" + self.profile, *extra_flags, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=subprocess.STDOUT,
+            env=dict(os.environ, **processes.private_home(self.profile)),
             close_fds=False, preexec_fn=place_pipes)
         for descriptor in {to_browser_read, from_browser_write, high_read, high_write}:
             os.close(descriptor)

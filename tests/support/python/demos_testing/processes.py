@@ -36,6 +36,18 @@ def in_group(group=0):
     return prepare
 
 
+def private_home(folder):
+    """Environment settings that keep what a program writes for its user
+    (its home, its configuration and cache, the runtime folder where, for
+    one, the sound library makes its own when none is set) inside folder,
+    which the test removes: nothing is left in the real home or /tmp."""
+    runtime = os.path.join(folder, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    return {"HOME": folder, "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+            "XDG_CACHE_HOME": os.path.join(folder, "cache")}
+
+
 def wait_until(predicate, timeout, step=0.1):
     """Polls predicate() until it holds or timeout seconds pass; returns its
     last value."""
