@@ -150,6 +150,17 @@ if [ $built -eq 1 ]; then
         # keyboard map and the repeat rate.
         keys_before=$(display_keys)
 
+        # Where no login session gives a runtime folder, libraries the
+        # tests reach (the sound library under SDL, for one) make their own
+        # in /tmp and link to it from the home folder: the suite gets one of
+        # its own in the build folder instead, removed after it.
+        own_runtime=""
+        if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+            own_runtime=$build/test-runtime
+            rm -rf "$own_runtime" && mkdir -m 700 "$own_runtime"
+            export XDG_RUNTIME_DIR=$own_runtime
+        fi
+
         step "running the tests, $test_jobs at a time (at most $ctest_timeout s)"
         timeout -k 10 "$ctest_timeout" \
             ctest --test-dir "$build" -j"$test_jobs" --output-on-failure 2>&1 \
@@ -167,6 +178,10 @@ if [ $built -eq 1 ]; then
             echo "test: the test run took longer than $ctest_timeout s and was stopped" >&2
         fi
         [ "$ctest_status" -eq 0 ] || failed+=("tests")
+        if [ -n "$own_runtime" ]; then
+            unset XDG_RUNTIME_DIR
+            rm -rf "$own_runtime"
+        fi
         if [ "$(display_keys)" = "$keys_before" ]; then
             echo "test: the test display's keyboard map and repeat rate are as they were"
         else
