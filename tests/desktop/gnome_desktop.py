@@ -76,10 +76,8 @@ class GnomeDesktop:
         base = {key: value for key, value in os.environ.items()
                 if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LD_PRELOAD",
                                "DBUS_SESSION_BUS_ADDRESS", "SDL_VIDEODRIVER")}
-        base.update({"XDG_RUNTIME_DIR": self.folder, "HOME": self.folder,
-                     "XDG_CONFIG_HOME": os.path.join(self.folder, "config"),
-                     "XDG_CACHE_HOME": os.path.join(self.folder, "cache"),
-                     "XDG_DATA_HOME": os.path.join(self.folder, "data"),
+        base.update(processes.private_home(self.folder))
+        base.update({"XDG_DATA_HOME": os.path.join(self.folder, "data"),
                      "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1"})
 
         bus_path = os.path.join(self.folder, "bus")
@@ -110,7 +108,7 @@ class GnomeDesktop:
         # The X side takes clients once Xwayland has written its
         # authorisation and answers; the D-Bus side once mutter owns its names.
         def x_answers():
-            cookies = glob.glob(os.path.join(self.folder, ".mutter-Xwaylandauth.*"))
+            cookies = glob.glob(os.path.join(base["XDG_RUNTIME_DIR"], ".mutter-Xwaylandauth.*"))
             if len(cookies) != 1:
                 return False
             environment["XAUTHORITY"] = cookies[0]
