@@ -32,6 +32,18 @@ bool DismissNoticeOn(const PrivateServer& server)
     return end.exited && end.code == 0;
 }
 
+// Xlib reports a lost server in one of two forms, depending on the error
+// left by the failed read or write: "X connection to :1 broken (...)" for a
+// broken pipe, "XIO:  fatal IO error 11 (...) on X server \":1\"" for any
+// other. Either names the server.
+bool ReportsLostServer(const std::string& output, const std::string& display)
+{
+    const bool broken = output.find("X connection to " + display + " broken") != std::string::npos;
+    const bool fatalIo = output.find("XIO:") != std::string::npos &&
+                         output.find("on X server \"" + display + "\"") != std::string::npos;
+    return broken || fatalIo;
+}
+
 class WithoutGlx : public WithoutGlxSuite {
 protected:
     void TearDown() override { EndIfRunning(watched); }
@@ -120,7 +132,7 @@ TEST_P(ServerGoesAway, TheProgramEndsWithoutHangingOrCrashing)
     EXPECT_EQ(end.signal, 0) << "ended by a signal";
     EXPECT_FALSE(end.coreDumped);
     std::string output = ReadOutput(watched.process);
-    EXPECT_NE(output.find("X connection"), std::string::npos) << output;
+    EXPECT_TRUE(ReportsLostServer(output, DisplayName(server))) << output;
     EXPECT_FALSE(HasSanitizerReport(output)) << output;
 }
 
