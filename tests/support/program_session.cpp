@@ -223,7 +223,8 @@ void ExpectNormalQuit(ProgramSession& session)
 {
     ProgramEnd end = WaitForEnd(session);
     ASSERT_TRUE(end.ended) << "still running " << session.launcher.startMs / 1000
-                           << " s after it was asked to quit: " << Describe(session);
+                           << " s after it was asked to quit (" << DescribeKeyboardFocus()
+                           << "): " << Describe(session);
     EXPECT_EQ(end.signal, 0) << Describe(session);
     EXPECT_FALSE(end.coreDumped);
     EXPECT_EQ(end.code, 1) << Describe(session);

@@ -10,6 +10,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -126,18 +127,24 @@ bool SetScreenMode(ScreenSize size)
     return WaitUntil([&] { return ScreenModeIs(size); }, 5000);
 }
 
-static Window SearchTree(Display* display, Window parent, const char* name)
+static bool HasName(Display* display, Window window, const char* name)
 {
     // Whatever the property's type (STRING, UTF8_STRING), an ASCII name has
     // the same bytes.
     XTextProperty windowName = {};
-    if (XGetWMName(display, parent, &windowName) && windowName.value) {
-        bool match = windowName.format == 8 && windowName.nitems == std::strlen(name) &&
-                     std::memcmp(windowName.value, name, windowName.nitems) == 0;
+    bool match = false;
+    if (XGetWMName(display, window, &windowName) && windowName.value) {
+        match = windowName.format == 8 && windowName.nitems == std::strlen(name) &&
+                std::memcmp(windowName.value, name, windowName.nitems) == 0;
         XFree(windowName.value);
-        if (match) {
-            return parent;
-        }
+    }
+    return match;
+}
+
+static Window SearchTree(Display* display, Window parent, const char* name)
+{
+    if (HasName(display, parent, name)) {
+        return parent;
     }
     Window root, parentOut;
     Window* children = nullptr;
@@ -362,6 +369,70 @@ Window FocusedWindow()
     int revert = 0;
     XGetInputFocus(TestDisplay(), &focused, &revert);
     return focused;
+}
+
+// The title of the window or of its nearest titled ancestor; empty when
+// none up to the root has one.
+static std::string TitleAbove(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    while (window != 0 && window != root) {
+        XTextProperty windowName = {};
+        if (XGetWMName(display, window, &windowName) && windowName.value) {
+            std::string title(reinterpret_cast<const char*>(windowName.value), windowName.nitems);
+            XFree(windowName.value);
+            return title;
+        }
+        Window rootOut, parent;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &rootOut, &parent, &children, &count)) {
+            break;
+        }
+        if (children) {
+            XFree(children);
+        }
+        window = parent;
+    }
+    return "";
+}
+
+static int CountWindowsNamed(Display* display, Window parent, const char* name)
+{
+    int found = HasName(display, parent, name) ? 1 : 0;
+    Window root, parentOut;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            found += CountWindowsNamed(display, children[i], name);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+std::string DescribeKeyboardFocus()
+{
+    Display* display = TestDisplay();
+    XSync(display, False);
+    const Window focused = FocusedWindow();
+    std::string text;
+    if (focused == None) {
+        text = "no window has the keyboard focus";
+    } else if (focused == PointerRoot) {
+        text = "the keyboard focus follows the pointer";
+    } else {
+        char id[32];
+        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(focused));
+        std::string title = TitleAbove(display, focused);
+        text = std::string("the keyboard focus is on window ") + id +
+               (title.empty() ? " (untitled)" : " (\"" + title + "\")");
+    }
+    return text + "; windows titled \"" + kWindowTitle + "\": " +
+           std::to_string(CountWindowsNamed(display, DefaultRootWindow(display), kWindowTitle));
 }
 
 bool IsMapped(Window window)

@@ -4,6 +4,8 @@
 
 #include "program_facts.h" // kNoticeCaption, the modes
 
+#include <string>
+
 // Xlib's own header defines macros (None, Bool, Status) that clash with
 // other headers, so only the two types used here are declared.
 typedef struct _XDisplay Display;
@@ -109,6 +111,11 @@ void FocusWindow(Window window);
 
 // The window that has the keyboard focus now.
 Window FocusedWindow();
+
+// Where the keys typed now would go, for a failed check's message: the
+// focused window and the title it or its nearest titled ancestor has, and
+// how many windows carry the programs' title.
+std::string DescribeKeyboardFocus();
 
 // The window manager's close request: WM_DELETE_WINDOW through WM_PROTOCOLS.
 void SendCloseRequest(Window window);

@@ -155,7 +155,8 @@ TEST_F(UnderWine, YlventoKeysQAndAChangeThePicture)
     TypeKey(XK_q);
     double strip = 0.0;
     EXPECT_TRUE(WaitUntil([&] { return (strip = LitShare(window)) > 4 * points; }, kChangeMs))
-        << "lit share " << strip << " after q, " << points << " with points";
+        << "lit share " << strip << " after q, " << points << " with points; "
+        << DescribeKeyboardFocus();
     TypeKey(XK_a);
     double back = 1.0;
     EXPECT_TRUE(WaitUntil([&] { return (back = LitShare(window)) < strip / 4; }, kChangeMs))
