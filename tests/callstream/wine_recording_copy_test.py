@@ -125,7 +125,7 @@ class RecordingCopy(unittest.TestCase):
             self.copy("ylvento", recorder)
 
     def test_a_program_without_opengl_is_refused(self):
-        probe = os.path.join(WINDOWS_DIR, "tests", "wine", "probe", "wine_probe.exe")
+        probe = os.path.join(WINDOWS_DIR, "tests", "support", "wine", "probe", "wine_probe.exe")
         with self.assertRaisesRegex(RecordError, "imports none of opengl32.dll, glu32.dll"):
             wine.recording_copy(probe, recorder_path(), machine(), self.folder.name)
 

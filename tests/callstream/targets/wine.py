@@ -21,8 +21,8 @@ from targets.native import run_program
 RECORDER = "glrec.dll"
 RECORDER_PATH = ("tests", "callstream", "windows", RECORDER)
 # The Wine tests' probe, which starts the program as Windows programs start
-# one another and reports the exit code Windows gives it (tests/wine/probe/).
-PROBE_PATH = ("tests", "wine", "probe", "wine_probe.exe")
+# one another and reports the exit code Windows gives it (tests/support/wine/probe/).
+PROBE_PATH = ("tests", "support", "wine", "probe", "wine_probe.exe")
 # The libraries the recorder stands in for; its name fits in place of each.
 RECORDED_LIBRARIES = ("opengl32.dll", "glu32.dll")
 MACHINES = {"wine64": 0x8664, "wine32": 0x014C}
@@ -177,7 +177,7 @@ def wine_environment(settings, folder, options):
     # working directory, which Wine maps whatever drive holds it.
     environment["DEMOS_CALLS_OUT"] = os.path.relpath(
         settings["DEMOS_CALLS_OUT"], folder).replace("/", "\\")
-    # The prefix's compiled Russian locale (tests/wine/wine_tests.cmake)
+    # The prefix's compiled Russian locale (tests/support/wine/wine_tests.cmake)
     # makes the ANSI code page Windows-1251, so the notice reads as it does
     # for a user; the recording itself does not depend on it.
     environment.update(settings_of(options.wine_locale, "--wine-locale"))

@@ -92,7 +92,7 @@ std::vector<ProbedWindow> ParseProbe(const std::string& output)
 
 std::string ProbePath()
 {
-    return probePath.empty() ? windowsDir + "/tests/wine/probe/wine_probe.exe" : probePath;
+    return probePath.empty() ? windowsDir + "/tests/support/wine/probe/wine_probe.exe" : probePath;
 }
 
 void RunWineServer(const char* option)

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A Wine prefix of the tests' own, made fresh for every test run.
 #
-#   tests/wine/wine_prefix.sh create <prefix> --locale=<name> --locale-dir=<folder> [NAME=value...]
+#   tests/support/wine/wine_prefix.sh create <prefix> --locale=<name> --locale-dir=<folder> [NAME=value...]
 #       removes any old one first
-#   tests/wine/wine_prefix.sh remove <prefix> [the same]
+#   tests/support/wine/wine_prefix.sh remove <prefix> [the same]
 #       ends its wineserver, deletes it
 #
-# The NAME=value settings are Wine's own (tests/wine/wine_tests.cmake's
+# The NAME=value settings are Wine's own (tests/support/wine/wine_tests.cmake's
 # WINE_SETTINGS, where the tests read them too), given to every Wine command
 # here with WINEPREFIX. WINE (default: wine64 from PATH or /usr/lib/wine)
 # names the loader. The prefix is initialised on the display in DISPLAY so

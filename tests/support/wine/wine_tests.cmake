@@ -18,7 +18,7 @@
 #                            (a Russian locale compiled into the prefix)
 #   demos_wine_arguments(<out>)
 #       both, as the arguments the tests that start Wine themselves take
-#       (tests/wine/wine_session.h, tests/callstream/targets/wine.py):
+#       (tests/support/wine/wine_session.h, tests/callstream/targets/wine.py):
 #       --wine-env=NAME=value and --wine-locale=NAME=value, repeated
 #   set_wine_test_properties(<test>...)
 #       what every test that runs Wine needs: the environment and the

@@ -18,7 +18,7 @@
 //                           Wine's own settings), repeatable
 //   --wine-locale=NAME=value  set for a program that is to run under the
 //                           Russian locale (RussianLocale), repeatable
-//   --wine-probe=<path>     the probe (tests/wine/probe/), where the
+//   --wine-probe=<path>     the probe (tests/support/wine/probe/), where the
 //                           Windows build under test holds none (the
 //                           release zip); the build's own otherwise
 // Returns false, saying why, on an argument it does not know.
@@ -72,7 +72,7 @@ Launcher WineLauncher();
 
 // The settings under which Wine's ANSI code page is Windows-1251 (a
 // Russian locale, compiled into the prefix when the prefix was made), as
-// --wine-locale gave them (tests/wine/wine_tests.cmake).
+// --wine-locale gave them (tests/support/wine/wine_tests.cmake).
 std::vector<std::string> RussianLocale();
 
 // A top-level window as the Windows side sees it.
