@@ -49,6 +49,8 @@ mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\x
 what="arm64 programs"
 # shellcheck source-path=SCRIPTDIR source=lib/binfmt-emulation.sh
 . "$here/lib/binfmt-emulation.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/binfmt-entries.sh
+. "$here/lib/binfmt-entries.sh"
 
 # write_probe <file> <last padding byte, as \xNN>: the smallest arm64 ELF
 # program, one loadable segment whose code is exit(0). With a padding byte
@@ -117,22 +119,7 @@ why_not() {
 # "<interpreter> F" when it has the F flag, "<interpreter> -" otherwise.
 # Ours comes first when registered: the kernel tries the newest entry first.
 arm64_handler() {
-    local file
-    for file in "$binfmt/$entry" "$binfmt"/*; do
-        case "${file##*/}" in register | status) continue ;; esac
-        [ -r "$file" ] || continue
-        awk '
-            $1 == "enabled" { enabled = 1 }
-            $1 == "interpreter" { interpreter = $2 }
-            $1 == "flags:" { fixed = index($2, "F") ? "F" : "-" }
-            $1 == "offset" { offset = $2 }
-            $1 == "magic" { magic = $2 }
-            END {
-                if (enabled && offset == 0 && substr(magic, 1, 12) == "7f454c460201" &&
-                    substr(magic, 37, 4) == "b700")
-                    print interpreter, fixed
-            }' "$file"
-    done | head -1
+    binfmt_entries 7f454c460201 b700 "$entry" | awk 'NR == 1 { print $2, $3 }'
 }
 
 emulator_refused() {

@@ -19,6 +19,8 @@
 # the kernel can run it. The second copy is the ordinary program, which an
 # emulator registered for i386 programs takes before the kernel does.
 set -u
+# shellcheck source-path=SCRIPTDIR source=lib/binfmt-entries.sh
+. "$(dirname "$0")/lib/binfmt-entries.sh"
 folder=$(mktemp -d "${TMPDIR:-/tmp}/demos-i386-XXXXXX")
 trap 'rm -rf "$folder"' EXIT
 
@@ -44,21 +46,7 @@ write_probe() {
 # offset 0 an ELF header of class 32, little-endian, machine 3 (i386).
 # Prints "<entry> <interpreter>" per entry.
 i386_handlers() {
-    local entry
-    for entry in /proc/sys/fs/binfmt_misc/*; do
-        case "${entry##*/}" in register | status) continue ;; esac
-        [ -r "$entry" ] || continue
-        awk -v name="${entry##*/}" '
-            $1 == "enabled" { enabled = 1 }
-            $1 == "interpreter" { interpreter = $2 }
-            $1 == "offset" { offset = $2 }
-            $1 == "magic" { magic = $2 }
-            END {
-                if (enabled && offset == 0 && substr(magic, 1, 12) == "7f454c460101" &&
-                    substr(magic, 37, 4) == "0300")
-                    print name, interpreter
-            }' "$entry"
-    done
+    binfmt_entries 7f454c460101 0300 | awk '{ print $1, $2 }'
 }
 
 write_probe "$folder/kernel" '\x01'
