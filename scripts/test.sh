@@ -141,6 +141,11 @@ fi
 
 if [ $built -eq 1 ]; then
     temp_before=$(temp_names)
+    # The folder of the X servers' sockets, which the first server on a
+    # machine without one makes; removed at the end if the run made it and
+    # every server took its socket away.
+    x11_sockets_before=0
+    [ ! -d /tmp/.X11-unix ] || x11_sockets_before=1
     step "starting the test display"
     if display_env=$("$root/scripts/test-display.sh" start); then
         eval "$display_env"
@@ -190,6 +195,7 @@ if [ $built -eq 1 ]; then
             failed+=("keyboard left changed")
         fi
         stop_display
+        [ "$x11_sockets_before" -eq 1 ] || rmdir /tmp/.X11-unix 2>/dev/null || true
         # The temporary folder is shared with the rest of the machine, so
         # what is new in it is named rather than failed: on a quiet machine
         # the list is empty.
