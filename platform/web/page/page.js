@@ -308,6 +308,22 @@
   var kSoundNotFound = 1;
   var kSoundInvalid = 2;
 
+  // Each play command's answer. The program does not look at it, so a
+  // command that fails for another reason than a missing file (the usual
+  // case: the soundtrack is not shipped) is said on the console, as the
+  // Linux layer says a sound it cannot play on stderr: once, until the
+  // answer changes (the program sends the same command every frame).
+  var kFileNotFound = 275;
+  var mediaErrorNames = { 296: 'the file is no WAV it can play' };
+  var lastMediaResult = 0;
+  function noteMediaResult(result) {
+    if (result !== 0 && result !== kFileNotFound && result !== lastMediaResult) {
+      console.error(program + ': the play command failed: MCI error ' + result +
+                    (mediaErrorNames[result] ? ', ' + mediaErrorNames[result] : ''));
+    }
+    lastMediaResult = result;
+  }
+
   function audioContext() {
     if (audio || audioUnavailable) {
       return audio;
@@ -623,9 +639,7 @@
     loadSound: loadSound,
     soundPlaying: soundPlaying,
     startSound: startSound,
-    // Each play command's answer; the page shows none (the program acts on
-    // it), a page that watches the program may.
-    noteMediaResult: function() {},
+    noteMediaResult: noteMediaResult,
     programEnded: programEnded,
   };
 

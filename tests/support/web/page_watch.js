@@ -9,7 +9,7 @@
 //   demoPage.keepsEscape  whether Escape reaches the program in full screen
 //                         (the browser granted the keyboard lock)
 //   demoPage.sound        requests: the sound files fetched; playing: whether
-//                         a sound plays; lastResult: the last play command's
+//                         a sound plays; lastResult: the last play command's answer
 //
 // The address's ?frames=N holds the program at its N-th frame: the canvas
 // keeps that frame and no other follows.

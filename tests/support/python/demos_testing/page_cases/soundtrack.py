@@ -1,7 +1,8 @@
 """ylvento's soundtrack on its page: the play command fetches
 holwen/YlventoRainM2.WAV next to the page and plays it through Web Audio;
-a missing or broken file is reported to the program by its result code and
-changes nothing it draws.
+a missing or broken file is reported to the program by its result code
+(a broken one is also said once on the console) and changes nothing it
+draws.
 
 Each case serves a scratch copy of the page's folder with the file as the
 case wants it, so that the build's output stays as it was built."""
@@ -92,6 +93,18 @@ class SoundtrackTest(BrowserCase):
                 frames = tab.evaluate("demoPage.frames")
                 tab.wait_for("demoPage.frames > %d" % (frames + 2), 60, "frames to go on")
                 self.assertEqual(tab.evaluate("demoPage.sound.lastResult"), result)
+                if hasattr(tab, "console"):
+                    # Where the driver reads the console (Chromium's): a
+                    # file that is there but cannot be played is said there
+                    # once, however often the program asks for it; a played
+                    # or a missing one (the soundtrack is not shipped) not
+                    # at all.
+                    said = [text for _, text in tab.console(("error",))
+                            if "the play command failed" in text]
+                    expected = [] if result in (PLAYED, FILE_NOT_FOUND) else [
+                        "ylvento: the play command failed: MCI error %d, "
+                        "the file is no WAV it can play" % result]
+                    self.assertEqual(said, expected)
                 self.assertIsNone(tab.evaluate("demoPage.exitCode"))
                 tab.close()
 
