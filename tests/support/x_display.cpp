@@ -363,6 +363,13 @@ void FocusWindow(Window window)
     XSync(display, False);
 }
 
+void FocusPointerRoot()
+{
+    Display* display = TestDisplay();
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
 Window FocusedWindow()
 {
     Window focused = 0;

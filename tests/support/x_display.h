@@ -112,6 +112,10 @@ void FocusWindow(Window window);
 // The window that has the keyboard focus now.
 Window FocusedWindow();
 
+// Gives the keyboard to whichever window the pointer is in, as a display
+// with no window manager has it before any program takes it.
+void FocusPointerRoot();
+
 // Where the keys typed now would go, for a failed check's message: the
 // focused window and the title it or its nearest titled ancestor has, and
 // how many windows carry the programs' title.

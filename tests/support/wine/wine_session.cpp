@@ -337,6 +337,12 @@ Launcher WineLauncher()
 {
     Launcher launcher;
     launcher.start = [](const Program& program, const StartRequest& request) {
+        // Wine leaves the keyboard of a window that covers the screen to the
+        // window manager, and none runs on the test display: the keys reach
+        // the window through the pointer. A native program run before leaves
+        // the focus with no window at all when it ends (SDL takes it with
+        // RevertToNone), and every key typed would be lost.
+        FocusPointerRoot();
         return StartProgramUnderWine(program, request.environment, request.workingDirectory);
     };
     launcher.waitForEnd = WaitForProgramEnd;
