@@ -10,10 +10,12 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 bool ModeSwitchAvailable()
@@ -127,45 +129,51 @@ bool SetScreenMode(ScreenSize size)
     return WaitUntil([&] { return ScreenModeIs(size); }, 5000);
 }
 
-static bool HasName(Display* display, Window window, const char* name)
+// The window's name; false when it has none. Whatever the property's type
+// (STRING, UTF8_STRING), an ASCII name has the same bytes.
+static bool NameOf(Display* display, Window window, std::string& name)
 {
-    // Whatever the property's type (STRING, UTF8_STRING), an ASCII name has
-    // the same bytes.
     XTextProperty windowName = {};
-    bool match = false;
+    bool named = false;
     if (XGetWMName(display, window, &windowName) && windowName.value) {
-        match = windowName.format == 8 && windowName.nitems == std::strlen(name) &&
-                std::memcmp(windowName.value, name, windowName.nitems) == 0;
+        named = windowName.format == 8;
+        if (named) {
+            name.assign(reinterpret_cast<const char*>(windowName.value), windowName.nitems);
+        }
         XFree(windowName.value);
     }
-    return match;
+    return named;
 }
 
-static Window SearchTree(Display* display, Window parent, const char* name)
+// The windows named name in the tree below parent, parent first, until
+// `most` are found.
+static void CollectNamed(Display* display, Window parent, const char* name, std::size_t most,
+                         std::vector<Window>& found)
 {
-    if (HasName(display, parent, name)) {
-        return parent;
+    std::string title;
+    if (NameOf(display, parent, title) && title == name) {
+        found.push_back(parent);
     }
     Window root, parentOut;
     Window* children = nullptr;
     unsigned count = 0;
-    Window found = 0;
     if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            found = SearchTree(display, children[i], name);
+        for (unsigned i = 0; i < count && found.size() < most; ++i) {
+            CollectNamed(display, children[i], name, most, found);
         }
         if (children) {
             XFree(children);
         }
     }
-    return found;
 }
 
 Window FindWindowNamed(const char* name)
 {
     Display* display = TestDisplay();
     XSync(display, False);
-    return SearchTree(display, DefaultRootWindow(display), name);
+    std::vector<Window> found;
+    CollectNamed(display, DefaultRootWindow(display), name, 1, found);
+    return found.empty() ? 0 : found[0];
 }
 
 Window WaitForWindowNamed(const char* name, int timeoutMs)
@@ -383,14 +391,9 @@ Window FocusedWindow()
 static std::string TitleAbove(Display* display, Window window)
 {
     const Window root = DefaultRootWindow(display);
-    while (window != 0 && window != root) {
-        XTextProperty windowName = {};
-        if (XGetWMName(display, window, &windowName) && windowName.value) {
-            std::string title(reinterpret_cast<const char*>(windowName.value), windowName.nitems);
-            XFree(windowName.value);
-            return title;
-        }
-        Window rootOut, parent;
+    std::string title;
+    while (window != 0 && window != root && !NameOf(display, window, title)) {
+        Window rootOut, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
         if (!XQueryTree(display, window, &rootOut, &parent, &children, &count)) {
@@ -401,24 +404,7 @@ static std::string TitleAbove(Display* display, Window window)
         }
         window = parent;
     }
-    return "";
-}
-
-static int CountWindowsNamed(Display* display, Window parent, const char* name)
-{
-    int found = HasName(display, parent, name) ? 1 : 0;
-    Window root, parentOut;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, parent, &root, &parentOut, &children, &count)) {
-        for (unsigned i = 0; i < count; ++i) {
-            found += CountWindowsNamed(display, children[i], name);
-        }
-        if (children) {
-            XFree(children);
-        }
-    }
-    return found;
+    return title;
 }
 
 std::string DescribeKeyboardFocus()
@@ -438,8 +424,9 @@ std::string DescribeKeyboardFocus()
         text = std::string("the keyboard focus is on window ") + id +
                (title.empty() ? " (untitled)" : " (\"" + title + "\")");
     }
-    return text + "; windows titled \"" + kWindowTitle + "\": " +
-           std::to_string(CountWindowsNamed(display, DefaultRootWindow(display), kWindowTitle));
+    std::vector<Window> titled;
+    CollectNamed(display, DefaultRootWindow(display), kWindowTitle, SIZE_MAX, titled);
+    return text + "; windows titled \"" + kWindowTitle + "\": " + std::to_string(titled.size());
 }
 
 bool IsMapped(Window window)
