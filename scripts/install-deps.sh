@@ -78,6 +78,9 @@ test:         x11-xserver-utils sox python3
 # display and Chromium: GNOME's compositor (mutter, headless) with Xwayland
 # and a D-Bus session of its own, and Firefox
 test:         mutter xwayland dbus-daemon firefox-esr
+# The third browser engine the site is checked in: WebKitGTK's WebDriver
+# and the library that holds its MiniBrowser, which the driver starts
+test:         webkit2gtk-driver libwebkit2gtk-4.1-0
 # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
 windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
 # The 64-bit Windows build run under Wine; a Russian locale for the notice's
