@@ -37,6 +37,15 @@ list(APPEND compressed ${packaging_out}/changelog.gz)
 add_custom_target(packaging_files ALL DEPENDS ${compressed})
 
 install(TARGETS quorvane ylvento RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The .comment section names only the compilers that built the programs;
+# Debian's packages leave it out, as strip alone does not.
+if(CMAKE_OBJCOPY)
+  foreach(program quorvane ylvento)
+    install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+      COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+endif()
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${DEMOS_PACKAGE_NAME})
 install(FILES ${packaging_dir}/debian/copyright ${packaging_out}/changelog.gz DESTINATION ${doc_dir})
 

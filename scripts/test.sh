@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs and the arm64 Linux ones, makes the
-# release artifacts and the browser pages, builds the tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs them all on a
-# private X server: those of our layer natively, those of the Windows build
-# under Wine, the release checks (the amd64 and arm64 Debian packages each
-# installed into a clean Debian root of its architecture, the arm64 one
-# emulated; the Windows zip), the browser pages' tests in headless
-# Chromium, and the call-stream check of every build against the Linux one.
+# Cross-builds the Windows programs and the arm64 Linux ones, builds the
+# browser pages, makes the release (its artifacts and its site), builds the
+# tests with AddressSanitizer and UndefinedBehaviorSanitizer, and runs them
+# all on a private X server: those of our layer natively, those of the
+# Windows build under Wine, the release checks (the amd64 and arm64 Debian
+# packages each installed into a clean Debian root of its architecture, the
+# arm64 one emulated; the Windows zip; the whole release built again and
+# compared byte for byte), the browser pages' tests in headless Chromium and
+# Firefox, the site's in Chromium, Firefox and WebKit, and the call-stream
+# check of every build against the Linux one.
 # Exits non-zero when any step failed; every step runs even after an earlier
 # one failed (except the tests, which need the build), so one run shows all
 # that is wrong.
@@ -112,21 +114,22 @@ else
     extra_options+=(-DDEMOS_ARM64_DIR=)
 fi
 
-step "making the release artifacts"
+step "building the browser pages"
+if DEMOS_WEB_OUTPUT_DIR=$web "$root/scripts/build-web.sh"; then
+    extra_options+=(-DDEMOS_WEB_DIR="$web")
+    release_options+=(--web-built)
+else
+    failed+=("browser pages")
+    extra_options+=(-DDEMOS_WEB_DIR=)
+fi
+
+step "making the release artifacts and the site"
 if DEMOS_WINDOWS_BUILD_DIR=$windows32 DEMOS_WINDOWS64_BUILD_DIR=$windows64 \
-    "$root/scripts/release.sh" "${release_options[@]}" "$release"; then
+    DEMOS_WEB_OUTPUT_DIR=$web "$root/scripts/release.sh" "${release_options[@]}" "$release"; then
     extra_options+=(-DDEMOS_RELEASE_DIR="$release")
 else
     failed+=("release artifacts")
     extra_options+=(-DDEMOS_RELEASE_DIR=)
-fi
-
-step "building the browser pages"
-if "$root/scripts/build-web.sh"; then
-    extra_options+=(-DDEMOS_WEB_DIR="$web")
-else
-    failed+=("browser pages")
-    extra_options+=(-DDEMOS_WEB_DIR=)
 fi
 
 step "configuring and building $build (Debug, sanitizers, tests)"
