@@ -103,6 +103,9 @@ windows-i386: libxfixes3:i386 libxrender1:i386
 windows-i386: libasound2-plugins:i386
 # The browser build and its tests in headless Chromium
 web:          emscripten chromium
+# The pages' app icons, made from the programs' SVG icons at build time
+# (rsvg-convert writes no time stamps into the PNGs it makes)
+web:          librsvg2-bin
 # The arm64 Linux programs of the call-stream check: cross-built against
 # Debian's arm64 libraries (and checked with file), run under qemu's
 # user-mode emulation, drawing with the arm64 Mesa
@@ -114,6 +117,9 @@ arm64:        libsdl2-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64
 release:      dpkg-dev lintian debootstrap file python3
 # The package's AppStream files checked with appstreamcli
 release:      appstream
+# The check that a second build of the release gives the same bytes shows
+# what differs inside a file with diffoscope
+release:      diffoscope-minimal
 END
 )
 

@@ -1,15 +1,20 @@
 // The page around one program: it loads <program>.js, feeds the program its
 // input (keys, the pointer, and touch gestures standing for keys), shows its
-// message boxes, asks for full screen, fetches and plays its sounds, and
-// paces its frames by the browser's animation frames.
+// message boxes, asks for full screen, fetches and plays its sounds, paces
+// its frames by the browser's animation frames, and once the program has
+// ended starts it again, as a fresh instance on a fresh canvas, when asked.
+// Where the page names its service worker, it registers it, so that the
+// page's files are kept for visits without a network.
 (function() {
   'use strict';
 
   var program = document.currentScript.dataset.program;
+  var worker = document.currentScript.dataset.worker || '';
   var screen = document.getElementById('screen');
   var canvas = document.getElementById('canvas');
   var statusLine = document.getElementById('status');
   var box = document.getElementById('message-box');
+  var startAgain = document.getElementById('start-again');
 
   var ended = false;
 
@@ -83,7 +88,7 @@
 
   // Pointer positions in canvas pixels, also when full screen scales the
   // canvas (kept in shape, centred).
-  canvas.addEventListener('mousemove', function(event) {
+  function pointerMoved(event) {
     if (!takingInput()) {
       return;
     }
@@ -93,7 +98,8 @@
     var top = rect.top + (rect.height - canvas.height * scale) / 2;
     queueInput(kPointer, Math.floor((event.clientX - left) / scale),
                Math.floor((event.clientY - top) / scale));
-  });
+  }
+  canvas.addEventListener('mousemove', pointerMoved);
 
   // A click anywhere on the page (the dialog's aside) is a gesture too.
   document.addEventListener('click', function() {
@@ -164,8 +170,12 @@
 
   // The browser's own use of touches on the screen (scrolling, zooming,
   // the mouse events and click that follow a tap) is held off, so that
-  // every touch there is the program's.
+  // every touch there is the program's; but the Start again button, over
+  // the screen once the program has ended, takes its taps as clicks.
   function touchStarted(event) {
+    if (event.target === startAgain) {
+      return;
+    }
     event.preventDefault();
     if (!touch) {
       var first = event.changedTouches[0];
@@ -176,6 +186,9 @@
   }
 
   function touchMoved(event) {
+    if (event.target === startAgain) {
+      return;
+    }
     event.preventDefault();
     var followed = touch && followedTouch(event.changedTouches);
     if (followed) {
@@ -187,6 +200,9 @@
   // The last finger lifted ends the gesture. Lifting a finger is what a
   // browser takes as a user gesture, so it also asks for full screen.
   function touchEnded(event) {
+    if (event.target === startAgain) {
+      return;
+    }
     event.preventDefault();
     if (!touch) {
       return;
@@ -597,13 +613,18 @@
     box.querySelector('button').focus();
   }
 
+  // An ending the program chose (Escape, closing) is no failure: the page
+  // says it has ended and offers to start it again. The exit code is for
+  // whoever looks at the console.
   function programEnded(exitCode) {
     ended = true;
     fullScreenWanted = false;
     leaveFullScreen();
     stopSound();
     pendingInput = [];
-    setStatus(program + ' ended with exit code ' + exitCode);
+    console.info(program + ' ended with exit code ' + exitCode);
+    setStatus(program + ' has ended');
+    startAgain.hidden = false;
   }
 
   function programFailed(reason) {
@@ -612,6 +633,83 @@
     leaveFullScreen();
     stopSound();
     setStatus(program + ' failed: ' + reason);
+  }
+
+  // --- Starting (again) ---
+  // Each start is a fresh instance of the program (its code is a factory,
+  // <program>.js defines create_<program>) on a fresh canvas, so nothing of
+  // the last run (its memory, its WebGL context) carries over; the page's
+  // own state of a run is reset with it.
+  function freshCanvas() {
+    var old = canvas;
+    var context = old.getContext('webgl');
+    var loser = context && context.getExtension('WEBGL_lose_context');
+    if (loser) {
+      // Let the browser free the last run's context now, not whenever the
+      // old canvas is collected.
+      loser.loseContext();
+    }
+    canvas = document.createElement('canvas');
+    canvas.id = old.id;
+    canvas.width = old.width;
+    canvas.height = old.height;
+    canvas.addEventListener('mousemove', pointerMoved);
+    old.replaceWith(canvas);
+  }
+
+  function resetRunState() {
+    ended = false;
+    pendingInput = [];
+    inputWaiter = null;
+    frameWaker = null;
+    touch = null;
+    fullScreenWanted = false;
+    userLeftFullScreen = false;
+    stopSound();
+    sounds = new Map();
+    lastMediaResult = 0;
+  }
+
+  var starts = 0;
+
+  function startProgram() {
+    var factory = window['create_' + program];
+    if (typeof factory !== 'function') {
+      programFailed(program + '.js defines no create_' + program);
+      return;
+    }
+    if (starts > 0) {
+      freshCanvas();
+      resetRunState();
+    }
+    starts += 1;
+    startAgain.hidden = true;
+    setStatus(program + ' is loading');
+    factory({
+      canvas: canvas,
+      print: function(text) { console.log(text); },
+      printErr: function(text) { console.error(text); },
+      onRuntimeInitialized: function() { setStatus(program + ' is running'); },
+      onAbort: function(reason) { programFailed(String(reason)); },
+    });
+  }
+
+  startAgain.addEventListener('click', function() {
+    window.webPage.startProgram();
+  });
+
+  // --- Offline ---
+  function registerWorker() {
+    if (!worker) {
+      return;
+    }
+    if (!('serviceWorker' in navigator)) {
+      console.warn(program + ': this browser keeps no offline copy of the page');
+      return;
+    }
+    navigator.serviceWorker.register(worker).catch(function(reason) {
+      console.error(program + ': the offline copy of the page failed: ' + reason);
+    });
   }
 
   window.webPage = {
@@ -641,18 +739,15 @@
     startSound: startSound,
     noteMediaResult: noteMediaResult,
     programEnded: programEnded,
+    startProgram: startProgram,
   };
 
-  window.Module = {
-    canvas: canvas,
-    print: function(text) { console.log(text); },
-    printErr: function(text) { console.error(text); },
-    onRuntimeInitialized: function() { setStatus(program + ' is running'); },
-    onAbort: function(reason) { programFailed(String(reason)); },
-  };
-
+  // Started through window.webPage, so that whoever wraps it (the tests'
+  // watcher) sees every start, the first included.
   var code = document.createElement('script');
   code.src = program + '.js';
+  code.onload = function() { window.webPage.startProgram(); };
   code.onerror = function() { programFailed(program + '.js could not be loaded'); };
   document.body.appendChild(code);
+  window.addEventListener('load', registerWorker);
 })();
