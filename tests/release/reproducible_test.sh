@@ -75,7 +75,7 @@ while IFS= read -r name; do
     status=1
     echo "reproducible: $name differs" >&2
     if command -v diffoscope >/dev/null; then
-        timeout 300 diffoscope --no-progress --max-text-report-size 40000 --text - \
+        timeout 300 diffoscope --no-progress --max-text-report-size 10000 --text - \
             "$first/$name" "$second/$name" >&2
     else
         cmp "$first/$name" "$second/$name" >&2
