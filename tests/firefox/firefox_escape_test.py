@@ -1,10 +1,9 @@
 """Escape in Firefox, which lets no page keep Escape in full screen: a key
 press on the page grants the full screen the program asks for; the first
 Escape there leaves full screen and the program runs on; the second ends it
-with exit code 1, shown on the page, and no frame follows. Escape while
+with exit code 1, the page saying it has ended, and no frame follows. Escape while
 quorvane's notice is up is tests/web's case."""
 
-import re
 
 import firefox_case
 from demos_testing.page_cases import escape
@@ -63,9 +62,7 @@ class EscapeTest(FirefoxCase, escape.EscapeTest):
                 tab.press("Escape")
                 tab.wait_for("demoPage.exitCode !== null", 30, "the second Escape to end it")
                 self.assertEqual(tab.evaluate("demoPage.exitCode"), 1)
-                status = self.status(tab)
-                self.assertNotEqual(status, running_status)
-                self.assertRegex(status, re.compile(r"(?<!\d)1(?!\d)"))
+                self.assertEqual(self.status(tab), "%s has ended" % program)
                 self.assertFalse(tab.evaluate("demoPage.fullscreen"))
                 last = tab.evaluate("demoPage.frames")
                 # The page goes on; the program draws no more and a key

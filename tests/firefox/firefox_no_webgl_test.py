@@ -2,7 +2,8 @@
 cannot create its rendering context, shows its own box for that (the
 caption, text and icon of its source, after quorvane's notice), draws no
 frame while it is up and, dismissed, ends as the native program does on
-that failure: with exit code 1 (tests/shell checks that), shown on the page."""
+that failure: with exit code 1 (tests/shell checks that), the page saying
+it has ended."""
 
 import json
 import os
@@ -75,8 +76,8 @@ class NoWebglTest(FirefoxCase, BrowserCase):
                 tab.wait_for("demoPage.exitCode !== null", 30, "the program to end")
                 self.assertEqual(tab.evaluate("demoPage.exitCode"), EXIT_CODE)
                 self.assertFalse(self.box(tab)["open"])
-                self.assertRegex(tab.evaluate("document.getElementById('status').textContent"),
-                                 re.compile(r"(?<!\d)%d(?!\d)" % EXIT_CODE))
+                self.assertEqual(tab.evaluate("document.getElementById('status').textContent"),
+                                 "%s has ended" % program)
                 tab.settle(500)
                 self.assertEqual(tab.evaluate("demoPage.frames"), 0)
                 self.assertFalse(tab.evaluate("demoPage.fullscreen"))

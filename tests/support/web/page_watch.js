@@ -3,8 +3,14 @@
 // own page.js, in the same script, so it wraps window.webPage before the
 // program's code is loaded:
 //
-//   demoPage.frames       frames the program has presented
+//   demoPage.starts       how often the program was started on this page
+//                         (Start again counts; a reload starts from 0)
+//   demoPage.frames       frames the program has presented since its start
 //   demoPage.exitCode     the program's exit code once it ended, else null
+//                         (null again when it is started again)
+//   demoPage.violations   what the page's Content-Security-Policy refused,
+//                         as "<directive> <blocked address>", so that a
+//                         test can fail on any
 //   demoPage.fullscreen   whether the page's screen is in full screen
 //   demoPage.keepsEscape  whether Escape reaches the program in full screen
 //                         (the browser granted the keyboard lock)
@@ -20,6 +26,8 @@
   var program = document.currentScript ? document.currentScript.dataset.program : 'the program';
   var screen = document.getElementById('screen');
   var demoPage = {
+    starts: 0,
+    violations: [],
     frames: 0,
     exitCode: null,
     fullscreen: false,
@@ -27,6 +35,10 @@
     sound: { requests: [], playing: false, lastResult: null },
   };
   window.demoPage = demoPage;
+
+  document.addEventListener('securitypolicyviolation', function(event) {
+    demoPage.violations.push(event.effectiveDirective + ' ' + (event.blockedURI || 'inline'));
+  });
 
   var holdAt = null;
   var framesParameter = new URLSearchParams(location.search).get('frames');
@@ -57,6 +69,15 @@
       return;
     }
     presentFrame(wake);
+  };
+
+  var startProgram = page.startProgram;
+  page.startProgram = function() {
+    demoPage.starts += 1;
+    demoPage.frames = 0;
+    demoPage.exitCode = null;
+    held = false;
+    startProgram();
   };
 
   var programEnded = page.programEnded;

@@ -33,6 +33,17 @@ def parse_settings(argv):
     return [argv[0]] + rest
 
 
+# What a page's service worker and its caches leave in the browser,
+# removed after each case, so that the next case meets the page as on a
+# first visit (its files from the server, which a test may hold back or
+# change) and not from the last case's cache.
+FORGET_OFFLINE_COPY = (
+    "Promise.all([navigator.serviceWorker ? navigator.serviceWorker.getRegistrations()"
+    "  .then(rs => Promise.all(rs.map(r => r.unregister()))) : null,"
+    " self.caches ? caches.keys().then(ks => Promise.all(ks.map(k => caches.delete(k)))) : null])"
+    " .then(() => true)")
+
+
 def page_path(program, frames=None):
     return "%s/index.html%s" % (program, "?frames=%d" % frames if frames else "")
 
@@ -85,10 +96,37 @@ class BrowserCase(unittest.TestCase):
         return tab
 
     def close_tab(self, tab):
+        """Closes a tab of a case, once the page's Content-Security-Policy
+        is found to have refused nothing there and the page's offline copy
+        is forgotten; a page that is gone already is not looked at."""
+        try:
+            violations = tab.evaluate("window.demoPage ? demoPage.violations : []")
+            tab.evaluate(FORGET_OFFLINE_COPY)
+        except chromium.BrowserError:
+            violations = []
         try:
             tab.close()
         except chromium.BrowserError:
             pass
+        self.assertEqual(violations, [], "the page's Content-Security-Policy refused these")
+
+    def press_escape_to_end(self, tab):
+        """Escape as the page promises it: it ends the program at once when
+        the page is not in full screen or keeps Escape for itself there
+        (demoPage.keepsEscape); otherwise the first press leaves full screen
+        and the second ends the program."""
+        # The keyboard lock that keeps Escape is asked for once full screen
+        # has come; its answer is waited for.
+        tab.settle(300)
+        if tab.evaluate("demoPage.fullscreen && !demoPage.keepsEscape"):
+            tab.press("Escape")
+            tab.wait_for("!demoPage.fullscreen", 30, "the first Escape to leave full screen")
+            tab.settle(300)
+            self.assertIsNone(tab.evaluate("demoPage.exitCode"),
+                              "the program ended on leaving full screen")
+            frames = tab.evaluate("demoPage.frames")
+            tab.wait_for("demoPage.frames > %d" % frames, 30, "frames after leaving full screen")
+        tab.press("Escape")
 
     def start_drawing(self, tab, program, by_tap=False):
         """Dismisses the notice where there is one (by a click on its OK

@@ -1,30 +1,10 @@
-"""Escape ends either program on its page: the exit code 1 is shown and
-given in demoPage, and no frame follows."""
-
-import re
+"""Escape ends either program on its page: the page says plainly that it
+has ended, with the exit code 1 in demoPage, and no frame follows."""
 
 from demos_testing.page_cases.base import BrowserCase
 
 
 class EscapeTest(BrowserCase):
-    def press_escape_to_end(self, tab):
-        """Escape as the page promises it: it ends the program at once when
-        the page is not in full screen or keeps Escape for itself there
-        (demoPage.keepsEscape); otherwise the first press leaves full screen
-        and the second ends the program."""
-        # The keyboard lock that keeps Escape is asked for once full screen
-        # has come; its answer is waited for.
-        tab.settle(300)
-        if tab.evaluate("demoPage.fullscreen && !demoPage.keepsEscape"):
-            tab.press("Escape")
-            tab.wait_for("!demoPage.fullscreen", 30, "the first Escape to leave full screen")
-            tab.settle(300)
-            self.assertIsNone(tab.evaluate("demoPage.exitCode"),
-                              "the program ended on leaving full screen")
-            frames = tab.evaluate("demoPage.frames")
-            tab.wait_for("demoPage.frames > %d" % frames, 30, "frames after leaving full screen")
-        tab.press("Escape")
-
     def test_escape_ends_the_program_with_exit_code_1_and_no_frame_follows(self):
         for program in ("quorvane", "ylvento"):
             with self.subTest(program=program):
@@ -32,14 +12,11 @@ class EscapeTest(BrowserCase):
                 self.start_drawing(tab, program)
                 running = tab.wait_for("demoPage.frames >= 3 && demoPage.frames", 60)
                 self.assertIsNone(tab.evaluate("demoPage.exitCode"))
-                running_status = tab.evaluate("document.getElementById('status').textContent")
                 self.press_escape_to_end(tab)
                 tab.wait_for("demoPage.exitCode !== null", 30, "the program to end")
                 self.assertEqual(tab.evaluate("demoPage.exitCode"), 1)
-                status = tab.evaluate("document.getElementById('status').textContent")
-                # A line of its own that gives the exit code.
-                self.assertNotEqual(status, running_status)
-                self.assertRegex(status, re.compile(r"(?<!\d)1(?!\d)"))
+                self.assertEqual(tab.evaluate("document.getElementById('status').textContent"),
+                                 "%s has ended" % program)
                 last = tab.evaluate("demoPage.frames")
                 self.assertGreaterEqual(last, running)
                 # The page goes on for a while; the program draws no more.
