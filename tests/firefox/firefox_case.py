@@ -16,7 +16,7 @@ import os
 import sys
 import unittest
 
-import marionette
+from demos_testing import marionette
 from demos_testing import program_facts
 from demos_testing.page_cases import base
 from demos_testing.page_cases.base import settings
