@@ -1,0 +1,279 @@
+"""WebKitGTK driven over W3C WebDriver (HTTP and JSON), with the standard
+library only.
+
+WebKitWebDriver (Debian's webkit2gtk-driver) listens on a port of
+127.0.0.1; a new session makes it start MiniBrowser (from
+libwebkit2gtk-4.1-0) in automation mode, which draws WebGL on the display
+in DISPLAY (the test display) with Mesa. The driver, MiniBrowser and
+WebKit's network and web processes all run in one process group, ended
+whole by close(), and their home, configuration, cache and runtime folder
+are one folder removed with it.
+
+    with WebKit() as webkit:
+        tab = webkit.open("http://127.0.0.1:8000/quorvane/index.html")
+        tab.wait_for("window.demoPage && demoPage.frames > 0")
+        pixels = tab.canvas_pixels()
+
+A WebKit object offers what demos_testing.chromium's Browser does (open,
+close) and its tabs what a Browser's Tab does (evaluate, wait_for, settle,
+press, click, canvas_pixels, close), so that the cases written for Chromium
+run here too. As in demos_testing.marionette, every page is shown in the
+one window, in turn. fullscreen=False starts MiniBrowser with the
+JavaScript Fullscreen API turned off, as on a phone that has no element
+full screen.
+"""
+
+import glob
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+from demos_testing import processes
+from demos_testing.marionette import KEYS, free_port
+from demos_testing.pages import BrowserError, PageQueries
+
+DRIVER = os.environ.get("DEMOS_WEBKIT_DRIVER", "WebKitWebDriver")
+
+
+def find_minibrowser():
+    """MiniBrowser as libwebkit2gtk-4.1-0 installs it (in the library's own
+    folder, not on PATH), or None."""
+    found = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))
+    return found[0] if found else None
+
+
+class WebDriver:
+    """One WebKitWebDriver process and the session it holds."""
+
+    def __init__(self, driver, minibrowser, arguments, folder, timeout):
+        self.port = free_port()
+        self.log_path = os.path.join(folder, "webkit.log")
+        self._log = open(self.log_path, "wb")
+        self.session = None
+        environment = dict(os.environ, **processes.private_home(folder))
+        environment.pop("WAYLAND_DISPLAY", None)
+        environment.update({
+            # GTK on the X display, and no accessibility bus or desktop
+            # portal, which the test display has none of.
+            "GDK_BACKEND": "x11",
+            "NO_AT_BRIDGE": "1",
+            "GTK_USE_PORTAL": "0",
+        })
+        self.process = subprocess.Popen(
+            [driver, "--port=%d" % self.port], stdin=subprocess.DEVNULL,
+            stdout=self._log, stderr=subprocess.STDOUT, env=environment,
+            preexec_fn=processes.in_group())
+        try:
+            self._start_session(minibrowser, arguments, timeout)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_session(self, minibrowser, arguments, timeout):
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                if self.request("GET", "/status", timeout=5).get("ready"):
+                    break
+            except (BrowserError, OSError):
+                pass
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise BrowserError("WebKitWebDriver did not come up on port %d:\n%s"
+                                   % (self.port, self.output()))
+            time.sleep(0.1)
+        answer = self.request("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": minibrowser, "args": arguments},
+            # Tab.navigate waits for the new document itself.
+            "pageLoadStrategy": "none",
+            "timeouts": {"script": 60000, "pageLoad": 60000},
+        }}}, timeout)
+        self.session = answer["sessionId"]
+        self.capabilities = answer.get("capabilities", {})
+
+    def request(self, method, path, body=None, timeout=60):
+        """One command: the value of its answer; raises with the driver's
+        error and message for an error."""
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(
+            "http://127.0.0.1:%d%s" % (self.port, path), data=data, method=method,
+            headers={"Content-Type": "application/json; charset=utf-8"})
+        try:
+            with urllib.request.urlopen(request, timeout=timeout) as answer:
+                text = answer.read()
+        except urllib.error.HTTPError as error:
+            text = error.read()
+        except (urllib.error.URLError, OSError) as error:
+            raise BrowserError("%s %s: no answer from WebKitWebDriver (%s)"
+                               % (method, path, error))
+        try:
+            value = json.loads(text).get("value")
+        except ValueError:
+            raise BrowserError("%s %s: not a WebDriver answer: %r" % (method, path, text[:200]))
+        if isinstance(value, dict) and "error" in value:
+            raise BrowserError("%s %s: %s: %s" % (method, path, value["error"],
+                                                  value.get("message")))
+        return value
+
+    def command(self, method, path, body=None, timeout=60):
+        """A command of the session (path after /session/<id>)."""
+        if self.process.poll() is not None:
+            raise BrowserError("WebKitWebDriver has ended (%d); its output:\n%s"
+                               % (self.process.returncode, self.output()))
+        return self.request(method, "/session/%s%s" % (self.session, path), body, timeout)
+
+    def output(self):
+        try:
+            with open(self.log_path, "rb") as file:
+                return file.read()[-4000:].decode(errors="replace")
+        except OSError:
+            return ""
+
+    def close(self):
+        if self.session and self.process.poll() is None:
+            try:
+                self.request("DELETE", "/session/%s" % self.session, timeout=15)
+            except BrowserError:
+                pass
+        self.session = None
+        # The driver, MiniBrowser and WebKit's own processes.
+        processes.end_group(self.process.pid, [self.process])
+        self._log.close()
+
+
+class WebKit:
+    """One MiniBrowser under WebKitWebDriver, with a fresh home folder,
+    ended by close() with everything it started."""
+
+    def __init__(self, fullscreen=True, driver=None, minibrowser=None, timeout=90):
+        if not os.environ.get("DISPLAY"):
+            raise BrowserError("no DISPLAY: MiniBrowser needs the test display")
+        driver = shutil.which(driver or DRIVER)
+        if not driver:
+            raise BrowserError("no WebKitWebDriver at " + (driver or DRIVER))
+        minibrowser = minibrowser or find_minibrowser()
+        if not minibrowser or not os.access(minibrowser, os.X_OK):
+            raise BrowserError("no MiniBrowser (libwebkit2gtk-4.1-0) found")
+        self.home = tempfile.mkdtemp(prefix="demos-webkit-")
+        self.generation = 0
+        self.driver = None
+        arguments = ["--automation"]
+        if not fullscreen:
+            arguments.append("--enable-fullscreen=false")
+        try:
+            self.driver = WebDriver(driver, minibrowser, arguments, self.home, timeout)
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def send(self, method, path, body=None, timeout=60):
+        return self.driver.command(method, path, body, timeout)
+
+    def open(self, url, loaded=True):
+        """The page at url, in place of the one shown before, once its
+        document has been read (its own scripts have run); loaded waits for
+        its load event too."""
+        self.generation += 1
+        tab = Tab(self, self.generation)
+        tab.navigate(url, "complete" if loaded else "interactive")
+        return tab
+
+    def close(self):
+        if self.driver:
+            self.driver.close()
+            self.driver = None
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Tab(PageQueries):
+    """The page shown by one open(); stale once another page is opened."""
+
+    def __init__(self, webkit, generation):
+        self.webkit = webkit
+        self.generation = generation
+
+    def send(self, method, path, body=None, timeout=60):
+        if self.webkit.generation != self.generation:
+            raise BrowserError("this page has been replaced by another")
+        return self.webkit.send(method, path, body, timeout)
+
+    def navigate(self, url, ready="complete", timeout=60):
+        """Shows the page at url and waits until its document is ready
+        ("interactive": read, its scripts run; "complete": loaded). The
+        document shown before is marked first, so that it is not taken for
+        the new one while that is still on its way."""
+        self.send("POST", "/execute/sync", {
+            "script": "window.demosLeft = true; location.href = arguments[0];", "args": [url]})
+        states = ["complete"] if ready == "complete" else ["interactive", "complete"]
+        test = ("!window.demosLeft && document.URL === %s && %s.includes(document.readyState)"
+                % (json.dumps(url), json.dumps(states)))
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                if self.evaluate(test, 10):
+                    return
+                reason = None
+            except BrowserError as error:
+                # The old document went away under the script.
+                reason = error
+            if time.monotonic() > deadline:
+                raise BrowserError("%s did not become %s in %d s%s" % (
+                    url, ready, timeout, " (%s)" % reason if reason else ""))
+            time.sleep(0.05)
+
+    def close(self):
+        """Leaves the page (for about:blank); a page already replaced is
+        left alone."""
+        if self.webkit.generation == self.generation and self.webkit.driver:
+            self.navigate("about:blank")
+            self.webkit.generation += 1
+
+    def evaluate(self, expression, timeout=60):
+        """The value of a JavaScript expression (awaited when it is a
+        promise)."""
+        value = self.send("POST", "/execute/async", {
+            "script": "const done = arguments[arguments.length - 1];"
+                      " Promise.resolve().then(() => (%s)).then("
+                      "   value => done({value: value === undefined ? null : value}),"
+                      "   error => done({error: String(error && error.stack || error)}));"
+                      % expression,
+            "args": [],
+        }, timeout)
+        if not isinstance(value, dict):
+            raise BrowserError("%s: no answer" % expression)
+        if "error" in value:
+            raise BrowserError("%s: %s" % (expression, value["error"]))
+        return value.get("value")
+
+    def press(self, name):
+        """A key press (down, then up) of a key of KEYS, as the browser's own
+        input: trusted events, which a page may answer with full screen."""
+        value = KEYS[name]
+        self.send("POST", "/actions", {"actions": [{
+            "type": "key", "id": "keyboard",
+            "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}],
+        }]})
+        self.send("DELETE", "/actions")
+
+    def click(self, selector):
+        """A left click in the middle of the element the CSS selector finds."""
+        box = self.centre_of(selector)
+        self.send("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [
+                {"type": "pointerMove", "origin": "viewport", "x": int(box[0]), "y": int(box[1])},
+                {"type": "pointerDown", "button": 0},
+                {"type": "pointerUp", "button": 0},
+            ],
+        }]})
+        self.send("DELETE", "/actions")
