@@ -155,10 +155,15 @@ class SiteCase(unittest.TestCase):
                         entry.get("source"), entry.get("text"), entry.get("url", "")))
         return found
 
-    def assert_clean(self, tab, server, what):
+    def assert_clean(self, tab, server, what, missing=()):
         """Nothing went wrong on the page, and every request the browser
-        made was answered with a file of the site."""
-        problems = self.problems(tab) + server.unanswered()
+        made was answered with a file of the site, but for the files of
+        missing (paths from the site's root) that the page may ask for and
+        the site does not have."""
+        missing_urls = [server.url(path) for path in missing]
+        problems = [problem for problem in self.problems(tab) + server.unanswered(missing)
+                    if not any(problem.startswith("browser log (network): ") and
+                               problem.endswith(" " + url) for url in missing_urls)]
         self.assertEqual(problems, [], "%s, in %s" % (what, self.engine))
 
 

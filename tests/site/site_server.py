@@ -99,15 +99,18 @@ class SiteServer(page_server.PageServer):
         with self._server.lock:
             return list(self._server.answers)
 
-    def unanswered(self):
+    def unanswered(self, missing=()):
         """What a static host serving the site alone would fault: each
         answer that was not 200 or 304, and each request outside the site's
         sub-path (the origin's /favicon.ico, say), as text; the watcher's
-        own script aside."""
+        own script aside, and the 404s of the files of missing (paths from
+        the site's root) that a page may ask for and the site does not
+        have."""
+        missing = {self.prefix + path.lstrip("/") for path in missing}
         faults = []
         for method, path, status in self.answers():
             bare = path.split("?")[0].split("#")[0]
-            if bare == WATCH_PATH:
+            if bare == WATCH_PATH or (bare in missing and status == 404):
                 continue
             if not bare.startswith(self.prefix):
                 faults.append("%s %s: outside the site's path %s" % (method, path, self.prefix))
