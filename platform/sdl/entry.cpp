@@ -32,20 +32,38 @@ void JoinArguments(int argc, char** argv)
     commandLine[length] = '\0';
 }
 
+// Says in one line why no window can be opened. The layer's windows are X11
+// ones unless the user's SDL_VIDEODRIVER asks for another driver: for X11
+// the line says that no display is set, or names the one that failed.
+void ReportNoWindow(const char* program)
+{
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    bool x11 = driver == nullptr || *driver == '\0' || SDL_strcasecmp(driver, "x11") == 0;
+    if (x11 && (display == nullptr || *display == '\0')) {
+        std::fprintf(stderr, "%s: cannot open a window: no display is set (DISPLAY is %s)\n",
+                     program, display ? "empty" : "not set");
+    } else if (x11) {
+        std::fprintf(stderr, "%s: cannot open a window on display \"%s\": %s\n", program,
+                     display, SDL_GetError());
+    } else {
+        std::fprintf(stderr, "%s: cannot open a window with SDL's %s video driver: %s\n",
+                     program, driver, SDL_GetError());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (AnswerInformationOption(argc, argv, kProgramAbout, stdout)) {
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        return FinishAnswer(kProgramAbout, stdout, stderr);
     }
     JoinArguments(argc, argv);
     if (!StartPlatform()) {
         // The window cannot be created, so the program ends as WinMain does
         // then: with exit code 0, after one line saying why.
-        const char* display = SDL_getenv("DISPLAY");
-        std::fprintf(stderr, "%s: cannot open a window on display \"%s\": %s\n",
-                     argc > 0 ? argv[0] : "program", display ? display : "", SDL_GetError());
+        ReportNoWindow(argc > 0 ? argv[0] : kProgramAbout.name);
         SDL_Quit();
         return 0;
     }

@@ -1,14 +1,16 @@
 // --help and --version as a person types them in a terminal: each program
-// prints its usage or its name and version and ends with exit code 0,
-// without opening a window, switching the screen mode or even connecting
-// to a display; any other argument is left to the program, which runs as
-// always.
+// prints its usage or its name and version, in the form GNU programs give
+// them, and ends with exit code 0, without opening a window, switching the
+// screen mode or even connecting to a display; "--" ends the options; an
+// answer that cannot be written is said on stderr with exit code 1; any
+// other argument is left to the program, which runs as always.
 #include "program_session.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,18 +24,29 @@ struct OptionCase {
     const char* name;
 };
 
-std::string VersionLine(const Program& program)
+// What --version must say, line by line: the program, the package and the
+// version, the copyright and the licence, the free software notice.
+std::string VersionText(const Program& program)
 {
-    return std::string(program.name) + " " + DEMOS_VERSION + "\n";
+    return std::string(program.name) + " (" + DEMOS_PACKAGE + ") " + DEMOS_VERSION + "\n" +
+           DEMOS_COPYRIGHT + "\n" + "License " + DEMOS_LICENCE + ".\n" +
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 // What --help must say: the program, its keys and, for ylvento, where the
-// soundtrack is looked for.
+// soundtrack is looked for; at its end where to report faults and the home
+// page.
 void ExpectUsage(const Program& program, const std::string& output)
 {
     EXPECT_EQ(output.rfind(std::string("Usage: ") + program.name + " ", 0), 0u) << output;
     EXPECT_NE(output.find("Escape"), std::string::npos) << output;
     EXPECT_NE(output.find("--version"), std::string::npos) << output;
+    std::string ending = std::string("\nReport faults to: <") + DEMOS_BUG_ADDRESS + ">\n" +
+                         DEMOS_PACKAGE + " home page: <" + DEMOS_HOME_PAGE + ">\n";
+    EXPECT_GT(output.size(), ending.size()) << output;
+    EXPECT_EQ(output.substr(output.size() - std::min(output.size(), ending.size())), ending)
+        << output;
     if (program.takesKeys) {
         EXPECT_NE(output.find("q, a"), std::string::npos) << output;
         EXPECT_NE(output.find("w, s"), std::string::npos) << output;
@@ -54,7 +67,7 @@ void ExpectAnswer(const OptionCase& c, const std::string& output)
             return;
         }
         if (arg == "--version") {
-            EXPECT_EQ(output, VersionLine(*c.program));
+            EXPECT_EQ(output, VersionText(*c.program));
             return;
         }
     }
@@ -116,6 +129,7 @@ std::vector<OptionCase> OptionCases()
         cases.push_back({program, {"--help"}, "help"});
         cases.push_back({program, {"--version"}, "version"});
         cases.push_back({program, {"other", "--version", "--help"}, "first_answer_wins"});
+        cases.push_back({program, {"--help", "--", "--version"}, "before_the_end_of_options"});
     }
     return cases;
 }
@@ -124,6 +138,27 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, InformationOption, ::testing::ValuesIn(Op
                          [](const ::testing::TestParamInfo<OptionCase>& info) {
                              return std::string(info.param.program->name) + "_" + info.param.name;
                          });
+
+// An answer that cannot be written: standard output is /dev/full, where
+// every write fails with ENOSPC. The program says so on stderr, naming
+// itself, and ends with 1.
+TEST(InformationOption, AFailedWriteIsReportedWithExitCodeOne)
+{
+    for (const Program* program : {&kYlvento, &kQuorvane}) {
+        for (const char* option : {"--help", "--version"}) {
+            SCOPED_TRACE(std::string(program->name) + " " + option);
+            ChildProcess child = StartProgram(
+                "/bin/sh", {"-c", "exec \"$0\" \"$1\" >/dev/full", program->path, option},
+                {"DISPLAY="});
+            ChildExit exit = WaitForExit(child, kAnswerMs);
+            ASSERT_TRUE(exit.exited) << ReadOutput(child);
+            EXPECT_EQ(exit.signal, 0);
+            EXPECT_EQ(exit.code, 1);
+            EXPECT_EQ(ReadOutput(child),
+                      std::string(program->name) + ": write error: No space left on device\n");
+        }
+    }
+}
 
 class OtherArguments : public ::testing::Test {
 protected:
@@ -136,6 +171,19 @@ TEST_F(OtherArguments, AreIgnored)
 {
     StartRequest request;
     request.args = {"--frobnicate", "-h", "version"};
+    Window window = StartToWindow(session, kYlvento, NativeLauncher(), request);
+    ASSERT_NE(window, 0u);
+    ExpectWindowCoversTheScreen(session, window);
+    EndAs(session, window, Ending::EscapeKey);
+    ExpectNormalQuit(session);
+}
+
+// After "--" even --help and --version are arguments like any other: the
+// program runs.
+TEST_F(OtherArguments, AfterTheEndOfOptionsAreIgnoredToo)
+{
+    StartRequest request;
+    request.args = {"--", "--help", "--version"};
     Window window = StartToWindow(session, kYlvento, NativeLauncher(), request);
     ASSERT_NE(window, 0u);
     ExpectWindowCoversTheScreen(session, window);

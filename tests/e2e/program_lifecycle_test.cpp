@@ -63,17 +63,32 @@ TEST_F(ProgramStart, CommandLineArgumentsChangeNothing)
     }
 }
 
+// Without a window the programs end with 0 after one line saying why: that
+// no display is set, or which display could not be opened.
 TEST_F(ProgramStart, WithoutADisplayServerBothEndWithZeroAndOneLine)
 {
+    struct NoDisplayCase {
+        const char* setting; // how DISPLAY is given (sh syntax)
+        std::string line;    // what follows "<program>: "
+    };
+    const NoDisplayCase cases[] = {
+        {"unset DISPLAY", "cannot open a window: no display is set (DISPLAY is not set)"},
+        {"DISPLAY=", "cannot open a window: no display is set (DISPLAY is empty)"},
+        {"DISPLAY=:249", "cannot open a window on display \":249\": "},
+    };
     for (const Program* program : {&kYlvento, &kQuorvane}) {
-        SCOPED_TRACE(program->name);
-        ChildProcess child = StartProgram(program->path, {}, {"DISPLAY=:249", "WAYLAND_DISPLAY="});
-        ChildExit end = WaitForExit(child, 15000);
-        ASSERT_TRUE(end.exited);
-        EXPECT_EQ(end.code, 0);
-        std::string output = ReadOutput(child);
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-        EXPECT_NE(output.find("cannot open a window"), std::string::npos) << output;
+        for (const NoDisplayCase& c : cases) {
+            SCOPED_TRACE(std::string(program->name) + " with " + c.setting);
+            ChildProcess child = StartProgram(
+                "/bin/sh", {"-c", std::string(c.setting) + "; export DISPLAY; exec \"$0\"", program->path},
+                {"WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+            ChildExit end = WaitForExit(child, 15000);
+            ASSERT_TRUE(end.exited);
+            EXPECT_EQ(end.code, 0);
+            std::string output = ReadOutput(child);
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+            EXPECT_EQ(output.rfind(std::string(program->path) + ": " + c.line, 0), 0u) << output;
+        }
     }
 }
 
