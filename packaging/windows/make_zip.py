@@ -7,8 +7,10 @@ The archive holds one folder, quorvane-ylvento-<version>-windows/, with the
 32-bit programs at its top, the 64-bit ones in 64-bit/, README.txt and
 LICENSE.txt (both with Windows line endings). The programs are stripped
 copies of the builds' executables; the builds themselves are left as they
-are. Entries are written in a fixed order with the version's date, so the
-same programs always give the same archive.
+are. Entries are written in a fixed order, all dated the release's date
+(DEMOS_RELEASE_DATE, set once in the top-level CMakeLists.txt and read off
+the 32-bit build's CMakeCache.txt), so the same programs always give the
+same archive.
 """
 import os
 import subprocess
@@ -20,7 +22,17 @@ PROGRAMS = ("quorvane.exe", "ylvento.exe")
 STRIP = {"32": "i686-w64-mingw32-strip", "64": "x86_64-w64-mingw32-strip"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-DATE = (2026, 12, 14, 0, 0, 0)
+
+
+def release_date(build):
+    """The release's date as a zip entry's time: midnight of that day."""
+    cache = os.path.join(build, "CMakeCache.txt")
+    with open(cache, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("DEMOS_RELEASE_DATE:INTERNAL="):
+                year, month, day = line.split("=", 1)[1].strip().split("-")
+                return (int(year), int(month), int(day), 0, 0, 0)
+    raise SystemExit("make_zip: %s names no DEMOS_RELEASE_DATE" % cache)
 
 
 def windows_text(path, version):
@@ -36,8 +48,8 @@ def stripped(exe, bits, scratch):
         return f.read()
 
 
-def add(archive, name, data, executable=False):
-    entry = zipfile.ZipInfo(name, DATE)
+def add(archive, name, data, date, executable=False):
+    entry = zipfile.ZipInfo(name, date)
     entry.compress_type = zipfile.ZIP_DEFLATED
     entry.external_attr = (0o755 if executable else 0o644) << 16
     archive.writestr(entry, data)
@@ -49,18 +61,19 @@ def main(argv):
         return 2
     version, build32, build64, out = argv[1:]
     top = "quorvane-ylvento-%s-windows/" % version
+    date = release_date(build32)
     with tempfile.TemporaryDirectory() as scratch, \
             zipfile.ZipFile(out + ".part", "w") as archive:
         for program in PROGRAMS:
             add(archive, top + program,
-                stripped(os.path.join(build32, program), "32", scratch), True)
+                stripped(os.path.join(build32, program), "32", scratch), date, True)
         for program in PROGRAMS:
             add(archive, top + "64-bit/" + program,
-                stripped(os.path.join(build64, program), "64", scratch), True)
+                stripped(os.path.join(build64, program), "64", scratch), date, True)
         add(archive, top + "README.txt",
-            windows_text(os.path.join(HERE, "README.txt"), version))
+            windows_text(os.path.join(HERE, "README.txt"), version), date)
         add(archive, top + "LICENSE.txt",
-            windows_text(os.path.join(ROOT, "LICENSE"), version))
+            windows_text(os.path.join(ROOT, "LICENSE"), version), date)
     os.replace(out + ".part", out)
     return 0
 

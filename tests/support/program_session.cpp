@@ -75,10 +75,12 @@ Launcher ChrootLauncher(const std::string& root)
 {
     Launcher launcher = LinuxLauncher([root](const Program& program, const StartRequest& request) {
         const char* display = std::getenv("DISPLAY");
+        // Debian's PATH for a user's login (/etc/profile), which names the
+        // folders of games.
         std::vector<std::string> args = {root,
                                          "/usr/bin/env",
                                          "-i",
-                                         "PATH=/usr/local/bin:/usr/bin:/bin",
+                                         "PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games",
                                          "HOME=/root",
                                          std::string("DISPLAY=") + (display ? display : "")};
         args.insert(args.end(), request.environment.begin(), request.environment.end());
