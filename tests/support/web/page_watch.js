@@ -6,6 +6,8 @@
 //   demoPage.starts       how often the program was started on this page
 //                         (Start again counts; a reload starts from 0)
 //   demoPage.frames       frames the program has presented since its start
+//   demoPage.firstFrameTime  milliseconds from the page's navigation to the
+//                         first frame the page presented, else null
 //   demoPage.exitCode     the program's exit code once it ended, else null
 //                         (null again when it is started again)
 //   demoPage.violations   what the page's Content-Security-Policy refused,
@@ -29,6 +31,7 @@
     starts: 0,
     violations: [],
     frames: 0,
+    firstFrameTime: null,
     exitCode: null,
     fullscreen: false,
     keepsEscape: false,
@@ -61,6 +64,9 @@
   var presentFrame = page.presentFrame;
   page.presentFrame = function(wake) {
     demoPage.frames += 1;
+    if (demoPage.firstFrameTime === null) {
+      demoPage.firstFrameTime = performance.now();
+    }
     if (holdAt !== null && demoPage.frames >= holdAt) {
       // The program waits for a wake that never comes.
       held = true;

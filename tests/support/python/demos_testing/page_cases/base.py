@@ -34,9 +34,9 @@ def parse_settings(argv):
 
 
 # What a page's service worker and its caches leave in the browser,
-# removed after each case, so that the next case meets the page as on a
+# removed before each page a case opens, so that it meets the page as on a
 # first visit (its files from the server, which a test may hold back or
-# change) and not from the last case's cache.
+# change) and not from an earlier page's cache.
 FORGET_OFFLINE_COPY = (
     "Promise.all([navigator.serviceWorker ? navigator.serviceWorker.getRegistrations()"
     "  .then(rs => Promise.all(rs.map(r => r.unregister()))) : null,"
@@ -80,6 +80,7 @@ class BrowserCase(unittest.TestCase):
         are pressed on the page before its program starts (its code is held
         back by the server until then), so that the program takes them
         before its first frame."""
+        self.forget_offline_copy()
         if keys:
             code = "/%s/%s.js" % (program, program)
             self.server.hold(code)
@@ -95,13 +96,21 @@ class BrowserCase(unittest.TestCase):
             self.server.release(code)
         return tab
 
+    def forget_offline_copy(self):
+        """Unregisters the served pages' service workers and deletes their
+        caches, from a page of the same origin (the served folder's listing)."""
+        tab = self.browser.open(self.server.url(""))
+        try:
+            tab.evaluate(FORGET_OFFLINE_COPY)
+        finally:
+            tab.close()
+
     def close_tab(self, tab):
         """Closes a tab of a case, once the page's Content-Security-Policy
-        is found to have refused nothing there and the page's offline copy
-        is forgotten; a page that is gone already is not looked at."""
+        is found to have refused nothing there; a page that is gone already
+        is not looked at."""
         try:
             violations = tab.evaluate("window.demoPage ? demoPage.violations : []")
-            tab.evaluate(FORGET_OFFLINE_COPY)
         except chromium.BrowserError:
             violations = []
         try:

@@ -14,6 +14,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+import wave
 
 from demos_testing import program_facts
 from demos_testing.page_cases.base import BrowserCase, settings
@@ -27,6 +29,19 @@ CACHES = ("caches.keys().then(names => Promise.all(names.map(name => caches.open
           ".then(c => c.keys()).then(rs => [name, rs.map(r => r.url).sort()]))))")
 # A mark at the end of page.css that a test reads back from the page.
 MARK = "/* second release */\n"
+SOUNDTRACK = "holwen/YlventoRainM2.WAV"
+KEPT_SOUND = ("caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
+              ".then(c => c.match(%s))))).then(found => found.filter(Boolean).length)")
+
+
+def write_wave(path):
+    """A short, quiet, playable WAV."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as file:
+        file.setnchannels(1)
+        file.setsampwidth(2)
+        file.setframerate(8000)
+        file.writeframes(b"\x00\x01" * 800)
 
 
 def worker_facts(folder, program):
@@ -156,3 +171,51 @@ class OfflineTest(BrowserCase):
                 self.frames_drawn(tab, program)
                 css = tab.evaluate("fetch('page.css').then(r => r.text())")
                 self.assertTrue(css.endswith(MARK), "the page got the first release's page.css")
+
+    def test_the_soundtrack_is_kept_once_fetched_whole_and_playable(self):
+        # (what the folder holds at the soundtrack's name, whether it is kept)
+        cases = (("a WAV", True), ("no WAV", False))
+        for content, kept in cases:
+            with self.subTest(content=content):
+                folder = os.path.join(self.copies, content.replace(" ", "-"))
+                shutil.copytree(os.path.join(settings.web_dir, "ylvento"),
+                                os.path.join(folder, "ylvento"))
+                sound = os.path.join(folder, "ylvento", SOUNDTRACK)
+                if kept:
+                    write_wave(sound)
+                else:
+                    os.makedirs(os.path.dirname(sound))
+                    with open(sound, "wb") as file:
+                        file.write(b"not found, said as a page\n" * 4)
+                self.assertNotIn(SOUNDTRACK, worker_facts(settings.web_dir, "ylvento")[1])
+                server = self.serve(folder)
+                url = server.url("ylvento/index.html")
+                address = json.dumps(server.url("ylvento/" + SOUNDTRACK))
+                tab = self.phone_tab(url)
+                self.activated(tab)
+                self.assertEqual(tab.evaluate(KEPT_SOUND % address), 0,
+                                 "the soundtrack was kept before the program asked for it")
+                # The second visit is the worker's: the program's request
+                # for the soundtrack goes through it.
+                tab.navigate(url)
+                tab.wait_for("navigator.serviceWorker.controller !== null", 30, "the worker")
+                tab.wait_for("document.getElementById('status').textContent === 'ylvento is running'",
+                             60, "ylvento to run")
+                asked = server.url("ylvento/" + SOUNDTRACK).split("127.0.0.1:%d" % server.port)[1]
+                self.wait_until(lambda: asked in server.requested(), "the soundtrack's request")
+                tab.settle(1000)
+                self.assertEqual(tab.evaluate(KEPT_SOUND % address), 1 if kept else 0)
+                if kept:
+                    server.close()
+                    with open(sound, "rb") as file:
+                        expected = list(file.read())
+                    self.assertEqual(tab.evaluate(
+                        "fetch(%s).then(r => r.arrayBuffer()).then(b => Array.from(new Uint8Array(b)))"
+                        % address), expected)
+
+    def wait_until(self, condition, what, timeout=30):
+        deadline = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail("waited %d s in vain for %s" % (timeout, what))
+            time.sleep(0.1)

@@ -115,6 +115,7 @@ class TouchTest(BrowserCase):
         its demoPage there. Gestures given are made on the page before its
         program starts, so that it takes them before its first frame (as
         open_page does with keys)."""
+        self.forget_offline_copy()
         code = "/%s/%s.js" % (program, program)
         if gestures:
             self.server.hold(code)
