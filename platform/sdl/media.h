@@ -17,6 +17,31 @@
 // directory or a pipe is none: opening a pipe would wait for a writer).
 bool ResolveMediaPath(const char* name, std::size_t length, std::string* resolved);
 
+// --- The file's check (media_wav.cpp) ---
+// What the layer holds for one sound, at each step: the samples read from
+// the file, SDL's decoded copy, and the copy converted for the device, each
+// at most this. It is over six minutes at CD quality, much more than a
+// looped soundtrack needs, and keeps the layer's peak (two of these while
+// converting, plus SDL's queue while playing) within what a small board
+// with 1 GB can spare. A longer sound is refused with one line on stderr.
+constexpr Uint64 kMaxSoundBytes = Uint64{64} << 20;
+// Rates outside this span are no sound anyone recorded, and SDL's resampler
+// overflows its buffer sizes on the ratios they give.
+constexpr Uint32 kMinWavFrequency = 1000;
+constexpr Uint32 kMaxWavFrequency = 384000;
+
+// A WAV file rebuilt from the checked parts of one: a RIFF header, one
+// format chunk, one data chunk of whole frames.
+struct CheckedWav {
+    Uint8* bytes = nullptr; // from SDL_malloc; release with SDL_free
+    std::size_t size = 0;
+};
+// Reads the file in pieces, checks its structure and format fields, and
+// makes the canonical copy SDL is given; false, with nothing allocated and
+// the reason in *why, for a file that fails a check or holds a sound over
+// kMaxSoundBytes.
+bool ReadCheckedWav(const char* path, CheckedWav* wav, std::string* why);
+
 // --- Sound output (media_output.cpp) ---
 // A whole sound, decoded and converted to the device's format.
 struct DecodedSound {
@@ -24,12 +49,16 @@ struct DecodedSound {
     Uint32 length;  // bytes
 };
 
-// False, with nothing allocated, when SDL cannot decode the file as a WAV
-// with at least one sample frame.
+// False, with nothing allocated and the reason said once on stderr, when the
+// file fails the check above or SDL cannot decode it. Safe to call on a
+// thread of its own, while no other thread uses the sound output.
 bool DecodeWavFile(const char* path, DecodedSound* sound);
 // Opens the audio device on the first call of the run; every later call
 // gives that first answer without asking SDL again.
 bool EnsureMediaOutput();
+// Whether the device was asked for and could not be opened: a play then
+// fails at once.
+bool MediaOutputUnavailable();
 // Whether the device still has samples of the last sound to play.
 bool MediaOutputBusy();
 // Hands the whole sound to the device (it keeps its own copy).
@@ -43,3 +72,7 @@ void ShutDownMediaOutput();
 // sound last played, so that a next command is handled as the first of a
 // run: the layer's stop (StopPlatform) ends its sound this way.
 void ShutDownMedia();
+// Waits until the file being read (if any) is decoded and its sound handed
+// to the device, as the next command would find it: for the tests, which
+// check what a command answers once the reading is over.
+void FinishMediaWork();

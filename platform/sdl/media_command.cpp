@@ -1,17 +1,34 @@
 // mciSendStringA's "play" over SDL (the command's words and the order of
 // its answers are shared: media_request.h). A file is found by its Windows
-// path (media_path.cpp), decoded with SDL and played on SDL's audio device
-// (media_output.cpp).
+// path (media_path.cpp), checked, decoded and played on SDL's audio device
+// (media_wav.cpp, media_output.cpp).
 //
-// The file last looked at is kept decoded with its size and time: it is
-// decoded again only when it changed. While its sound plays, a call is a
-// parse, a string compare and a look at SDL's queue, with no file system
-// call. Calls come from one thread, the one that runs the frame loop.
+// The command never waits for the file or the device. Finding the file (a
+// path walk and a stat) is done at once; reading, checking and decoding it,
+// opening the audio device and handing the sound to it are done on a thread
+// of the layer's own, one piece of work at a time, as the media service
+// plays a wave file without its caller waiting. A play command for a file
+// still being read is accepted and answers 0, as a play Windows has begun
+// does; its sound starts when the reading ends. A file that turns out to
+// hold no sound answers MCIERR_INVALID_FILE from the next command on, with
+// its reason once on stderr, and a decoded one with no device to play on
+// answers MCIERR_WAVE_OUTPUTSUNSUITABLE. While a file is read or its sound
+// plays, another file is not read: it answers MCIERR_WAVE_OUTPUTSINUSE
+// (or MCIERR_FILE_NOT_FOUND), and is looked at once the first is done.
+//
+// The file last looked at is kept decoded with its size and time: it is read
+// again only when it changed. While its sound plays, a call is a parse, a
+// string compare and a look at SDL's queue, with no file system call. Calls
+// come from one thread, the one that runs the frame loop; the worker thread
+// touches the known file's sound and the sound output only while it runs,
+// and the calling thread touches neither until it has seen the work end.
 #include "media.h"
 #include "media_request.h"
 
+#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -25,14 +42,31 @@ struct FileKey {
 
 struct KnownFile {
     FileKey key;
-    MCIERROR result;    // of decoding it
+    bool reading;       // until its decode has ended
+    MCIERROR result;    // of decoding it, once read
     DecodedSound sound; // when result is 0
+};
+
+// The one piece of work under way on the layer's thread.
+enum class Work { Decode, Play };
+struct Worker {
+    std::thread thread;
+    std::atomic<bool> finished{false};
+    Work work = Work::Decode;
+    std::string path; // of the file to decode
+    bool succeeded = false;
 };
 
 bool haveKnownFile = false;
 KnownFile knownFile;
-// The file of the sound the device plays or played last.
+// The file the last command looked at, and that of the sound the device
+// plays or played last (or is about to).
+FileKey lookedKey;
 FileKey playedKey;
+Worker worker;
+bool working = false;
+// A play was accepted for the known file while it was being read.
+bool playWhenRead = false;
 
 bool SameFile(const FileKey& a, const FileKey& b)
 {
@@ -49,15 +83,66 @@ void ForgetKnownFile()
     knownFile = KnownFile{};
 }
 
+void RunWork()
+{
+    if (worker.work == Work::Decode) {
+        worker.succeeded = DecodeWavFile(worker.path.c_str(), &knownFile.sound);
+    } else {
+        worker.succeeded = EnsureMediaOutput() && PlayOnMediaOutput(knownFile.sound);
+    }
+    worker.finished.store(true, std::memory_order_release);
+}
+
+void StartWork(Work work, const std::string& path)
+{
+    worker.work = work;
+    worker.path = path;
+    worker.succeeded = false;
+    worker.finished.store(false, std::memory_order_relaxed);
+    worker.thread = std::thread(RunWork);
+    working = true;
+}
+
+// Takes in the work's result once it has ended; false while it runs.
+bool CollectWork()
+{
+    if (!working) {
+        return true;
+    }
+    if (!worker.finished.load(std::memory_order_acquire)) {
+        return false;
+    }
+    if (worker.thread.joinable()) {
+        worker.thread.join();
+    }
+    working = false;
+    if (worker.work == Work::Decode) {
+        knownFile.reading = false;
+        knownFile.result = worker.succeeded ? 0 : MCIERR_INVALID_FILE;
+        if (playWhenRead && worker.succeeded && !MediaOutputUnavailable()) {
+            StartWork(Work::Play, std::string());
+        } else if (playWhenRead) {
+            playedKey = FileKey{};
+        }
+        playWhenRead = false;
+    } else if (!worker.succeeded) {
+        playedKey = FileKey{};
+    }
+    return !working;
+}
+
 } // namespace
 
 bool PlayedSoundPlaying()
 {
+    if (!CollectWork()) {
+        return worker.work == Work::Play || playWhenRead || MediaOutputBusy();
+    }
     return MediaOutputBusy();
 }
 
-// Makes the file the known file, decoding it unless it is the known one
-// already, unchanged.
+// Makes the file the known file, and starts reading it unless it is the
+// known one already, unchanged. The answer for a file being read is 0.
 MCIERROR LookAtSoundFile(const char* name, std::size_t length)
 {
     std::string path;
@@ -65,26 +150,38 @@ MCIERROR LookAtSoundFile(const char* name, std::size_t length)
     if (!ResolveMediaPath(name, length, &path) || stat(path.c_str(), &info) != 0) {
         return MCIERR_FILE_NOT_FOUND;
     }
-    FileKey key{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-    if (haveKnownFile && SameFile(knownFile.key, key)) {
-        return knownFile.result;
+    lookedKey = FileKey{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    bool idle = CollectWork();
+    if (haveKnownFile && SameFile(knownFile.key, lookedKey)) {
+        return knownFile.reading ? 0 : knownFile.result;
+    }
+    if (!idle || MediaOutputBusy()) {
+        return 0; // looked at once the work or the sound under way ends
     }
     ForgetKnownFile();
     haveKnownFile = true;
-    knownFile.key = key;
-    knownFile.result = DecodeWavFile(path.c_str(), &knownFile.sound) ? 0 : MCIERR_INVALID_FILE;
-    return knownFile.result;
+    knownFile.key = lookedKey;
+    knownFile.reading = true;
+    StartWork(Work::Decode, path);
+    return 0;
 }
 
 bool LookedAtFileIsPlaying()
 {
-    return SameFile(playedKey, knownFile.key);
+    return SameFile(playedKey, lookedKey);
 }
 
 bool StartLookedAtFile()
 {
-    if (!EnsureMediaOutput() || !PlayOnMediaOutput(knownFile.sound)) {
+    if (!haveKnownFile || !SameFile(knownFile.key, lookedKey)) {
+        return true; // accepted; the file is read once the work under way ends
+    }
+    if (knownFile.reading) {
+        playWhenRead = true;
+    } else if (MediaOutputUnavailable()) {
         return false;
+    } else if (CollectWork()) {
+        StartWork(Work::Play, std::string());
     }
     playedKey = knownFile.key;
     return true;
@@ -101,10 +198,23 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
     return result;
 }
 
+void FinishMediaWork()
+{
+    while (working) {
+        if (worker.thread.joinable()) {
+            worker.thread.join();
+        }
+        CollectWork();
+    }
+}
+
 void ShutDownMedia()
 {
+    FinishMediaWork();
     ShutDownMediaOutput();
     ForgetKnownFile();
     ForgetPlayedSound();
+    lookedKey = FileKey{};
     playedKey = FileKey{};
+    playWhenRead = false;
 }

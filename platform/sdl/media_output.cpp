@@ -1,5 +1,6 @@
-// The soundtrack's way to the speakers: SDL decodes the WAV and converts it
-// to the device's format once, and plays it from its own queue, so no sample
+// The soundtrack's way to the speakers: SDL decodes the WAV (only the copy
+// media_wav.cpp made of what passed its checks) and converts it to the
+// device's format once, and plays it from its own queue, so no sample
 // is shared with the audio thread.
 #include "media.h"
 
@@ -16,41 +17,52 @@ constexpr Uint8 kOutputChannels = 2;
 // About 23 ms at 44.1 kHz: a sound started again right after its end
 // follows the end closely.
 constexpr Uint16 kDeviceBufferFrames = 1024;
-// Rates outside this span are no sound anyone recorded, and SDL's resampler
-// overflows its buffer sizes on the ratios they give.
-constexpr int kMinWavFrequency = 1000;
-constexpr int kMaxWavFrequency = 384000;
-// A bound on a converted sound that a broken header cannot talk us past.
-constexpr Uint64 kMaxSoundBytes = Uint64{1} << 30;
-
 bool outputAttempted = false;
 bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
 std::string lastReport;
 
-// Prints "media: <what>: <SDL_GetError()>" on stderr unless it is the same
-// text as the last one printed, so a failure repeated every frame is
-// reported once.
-void ReportAudioFailure(const char* what)
+// Prints "media: <what>: <why>" on stderr unless it is the same text as the
+// last one printed, so a failure repeated every frame is reported once.
+void ReportFailure(const char* what, const std::string& why)
 {
-    std::string report = std::string("media: ") + what + ": " + SDL_GetError();
+    std::string report = std::string("media: ") + what + ": " + why;
     if (report != lastReport) {
         std::fprintf(stderr, "%s\n", report.c_str());
         lastReport = report;
     }
 }
 
+// The same with SDL's reason.
+void ReportAudioFailure(const char* what)
+{
+    const char* why = SDL_GetError();
+    ReportFailure(what, why[0] != '\0' ? why : "SDL gave no reason");
+}
+
+// The bytes of one sample frame of SDL's decoded samples.
+Uint32 FrameBytes(const SDL_AudioSpec& layout)
+{
+    return Uint32(layout.channels) * SDL_AUDIO_BITSIZE(layout.format) / 8;
+}
+
 // Takes the decoded samples and gives back the same sound in the device's
 // format, or false with everything released.
-bool ConvertForOutput(const SDL_AudioSpec& layout, Uint8* samples, Uint32 length,
-                      DecodedSound* sound)
+bool ConvertForOutput(const char* path, const SDL_AudioSpec& layout, Uint8* samples,
+                      Uint32 length, DecodedSound* sound)
 {
     SDL_AudioCVT conversion;
-    if (length == 0 || layout.freq < kMinWavFrequency || layout.freq > kMaxWavFrequency ||
+    // SDL's converters read whole frames; a partial one at the end (an
+    // ADPCM block cut short) is left out.
+    Uint32 frameBytes = FrameBytes(layout);
+    length = frameBytes == 0 ? 0 : length - length % frameBytes;
+    if (length == 0 || layout.freq < int(kMinWavFrequency) || layout.freq > int(kMaxWavFrequency) ||
         SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq,
                           kOutputFormat, kOutputChannels, kOutputFrequency) < 0 ||
         Uint64(length) * Uint32(conversion.len_mult) > kMaxSoundBytes) {
         SDL_FreeWAV(samples);
+        ReportFailure(path, "no sound SDL can convert for the device within " +
+                                std::to_string(kMaxSoundBytes >> 20) + " MiB");
         return false;
     }
     conversion.len = int(length);
@@ -61,7 +73,7 @@ bool ConvertForOutput(const SDL_AudioSpec& layout, Uint8* samples, Uint32 length
     SDL_FreeWAV(samples);
     if (conversion.buf == nullptr || SDL_ConvertAudio(&conversion) != 0 ||
         conversion.len_cvt <= 0) {
-        ReportAudioFailure("cannot convert the sound");
+        ReportAudioFailure(path);
         SDL_free(conversion.buf);
         return false;
     }
@@ -96,47 +108,27 @@ bool OpenOutput()
     return true;
 }
 
-// SDL allocates what a chunk's header claims before it finds the file
-// shorter. Cutting the claim down to the bytes that are there gives the same
-// sound (SDL plays a cut-off file as far as it goes, as Windows does) without
-// a broken header's gigabytes.
-void ClampChunkLengths(Uint8* bytes, std::size_t size)
-{
-    std::size_t at = 12;
-    while (size >= 8 && at <= size - 8) {
-        Uint32 length;
-        std::memcpy(&length, bytes + at + 4, 4);
-        length = SDL_SwapLE32(length);
-        std::size_t room = size - at - 8;
-        if (length > room) {
-            Uint32 clamped = SDL_SwapLE32(Uint32(room));
-            std::memcpy(bytes + at + 4, &clamped, 4);
-            return;
-        }
-        at += 8 + std::size_t(length) + (length & 1);
-    }
-}
-
 } // namespace
 
 bool DecodeWavFile(const char* path, DecodedSound* sound)
 {
-    std::size_t size = 0;
-    Uint8* bytes = static_cast<Uint8*>(SDL_LoadFile(path, &size));
+    CheckedWav wav;
+    std::string why;
+    if (!ReadCheckedWav(path, &wav, &why)) {
+        ReportFailure(path, why);
+        return false;
+    }
     SDL_AudioSpec layout;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    bool loaded = false;
-    if (bytes != nullptr && size <= SDL_MAX_SINT32) {
-        ClampChunkLengths(bytes, size);
-        loaded = SDL_LoadWAV_RW(SDL_RWFromMem(bytes, int(size)), 1, &layout, &samples, &length);
-    }
-    SDL_free(bytes);
+    SDL_RWops* stream = SDL_RWFromConstMem(wav.bytes, int(wav.size));
+    bool loaded = stream != nullptr && SDL_LoadWAV_RW(stream, 1, &layout, &samples, &length);
+    SDL_free(wav.bytes);
     if (!loaded) {
         ReportAudioFailure(path);
         return false;
     }
-    return ConvertForOutput(layout, samples, length, sound);
+    return ConvertForOutput(path, layout, samples, length, sound);
 }
 
 // One attempt per run: on a machine without sound every attempt has the
@@ -149,6 +141,11 @@ bool EnsureMediaOutput()
         OpenOutput();
     }
     return device != 0;
+}
+
+bool MediaOutputUnavailable()
+{
+    return outputAttempted && device == 0;
 }
 
 bool MediaOutputBusy()

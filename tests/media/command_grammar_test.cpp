@@ -64,8 +64,8 @@ protected:
 TEST_P(CommandGrammarTest, GivesItsCodeEveryTime)
 {
     const GrammarCase& c = GetParam();
-    EXPECT_EQ(mciSendStringA(c.command, nullptr, 0, nullptr), c.expected);
-    EXPECT_EQ(mciSendStringA(c.command, nullptr, 0, nullptr), c.expected);
+    EXPECT_EQ(SettledAnswer(c.command), c.expected);
+    EXPECT_EQ(SettledAnswer(c.command), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandGrammarTest, ::testing::ValuesIn(kGrammarCases),

@@ -53,7 +53,7 @@ TEST_F(MediaTest, NoDeviceIsAnErrorReportedOnce)
     {
         CapturedStderr captured(log);
         for (int i = 0; i < 100; ++i) {
-            ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr),
+            ASSERT_EQ(SettledAnswer(kSoundtrack),
                       MCIERR_WAVE_OUTPUTSUNSUITABLE);
         }
     }
@@ -71,13 +71,13 @@ TEST_F(MediaTest, NoDeviceIsNotAskedForAgain)
     WriteFile(kSoundtrackFile, NoiseWav(441, 32));
     setenv("SDL_DISKAUDIOFILE", workDir.c_str(), 1); // a folder: the disk driver fails
     UseAudioDriver("disk");
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
     std::remove(diskOutput.c_str());
     setenv("SDL_DISKAUDIOFILE", diskOutput.c_str(), 1);
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
     EXPECT_EQ(FileSize(diskOutput), 0u) << "the device was opened after all";
     UseDiskAudio();
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u) << "a new run finds it";
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u) << "a new run finds it";
 }
 
 // Files are looked at on every command until one plays: a file that appears
@@ -101,10 +101,10 @@ TEST_P(FileRepairTest, IsNoticedAtTheNextCall)
     if (GetParam().writeBroken) {
         WriteFile(kSoundtrackFile, GetParam().broken);
     }
-    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().whileBroken);
-    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().whileBroken);
+    ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
+    ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
     WriteFile(kSoundtrackFile, NoiseWav(441, 34));
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileRepairTest, ::testing::ValuesIn(kRepairCases),

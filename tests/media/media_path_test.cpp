@@ -84,7 +84,7 @@ TEST_P(MediaPathTest, ResolvesAsWindowsWould)
     path = Substitute(path, "{abs}", workDir);
     // Quoted, so that names with spaces stay one word.
     std::string command = "play \"" + path + "\"";
-    EXPECT_EQ(mciSendStringA(command.c_str(), nullptr, 0, nullptr), GetParam().expected) << path;
+    EXPECT_EQ(SettledAnswer(command.c_str()), GetParam().expected) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MediaPathTest, ::testing::ValuesIn(kPathCases),
@@ -97,7 +97,7 @@ TEST_F(MediaTest, UnreadableFileIsNotFound)
     }
     WriteFile("locked.wav", NoiseWav(441, 9));
     ASSERT_EQ(chmod("locked.wav", 0), 0);
-    EXPECT_EQ(mciSendStringA("play locked.wav", nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(SettledAnswer("play locked.wav"), MCIERR_FILE_NOT_FOUND);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "media_test_support.h"
 
+#include "media.h"
 #include "test_seam.h"
 
 #include <SDL.h>
@@ -30,6 +31,15 @@ Bytes StereoNoise(std::size_t frames, std::uint32_t seed)
 Bytes NoiseWav(std::size_t frames, std::uint32_t seed)
 {
     return MakeWav(WavLayout{}, StereoNoise(frames, seed));
+}
+
+unsigned SettledAnswer(const char* command)
+{
+    mciSendStringA(command, nullptr, 0, nullptr);
+    FinishMediaWork();
+    MCIERROR answer = mciSendStringA(command, nullptr, 0, nullptr);
+    FinishMediaWork();
+    return answer;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes)

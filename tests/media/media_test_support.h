@@ -22,6 +22,11 @@ Bytes StereoNoise(std::size_t frames, std::uint32_t seed);
 // so it is played sample for sample.
 Bytes NoiseWav(std::size_t frames, std::uint32_t seed);
 
+// The command's answer once the reading it started (if any) is over. The
+// first command for a file not yet read answers 0 while it is read; what the
+// file holds answers from the next command on.
+unsigned SettledAnswer(const char* command);
+
 // Writes the file, creating its directories.
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);

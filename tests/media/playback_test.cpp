@@ -63,13 +63,13 @@ TEST_F(MediaTest, FileIsOpenedAgainAfterTheEnd)
     Bytes second = StereoNoise(kFramesPerSecond / 10, 24);
     WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, first));
     UseDiskAudio();
-    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
     ASSERT_EQ(std::remove("holwen/YlventoRainM2.WAV"), 0);
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u) << "still playing";
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u) << "still playing";
     WaitForDiskFrames(first.size() / 4 + 8192);
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_FILE_NOT_FOUND);
     WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, second));
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
     WaitForDiskFrames(2 * first.size() / 4 + 2 * 8192);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();
     EXPECT_EQ(FindCopies(output, FramesOf(first)).whole, 1);
@@ -88,7 +88,7 @@ TEST_F(MediaTest, OtherFormatsAreConvertedForTheDevice)
     }
     WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{1, 1, 22050, 8}, samples));
     UseDiskAudio();
-    ASSERT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
     WaitForDiskFrames(2 * kSourceFrames + 8192);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();
 
@@ -120,12 +120,12 @@ TEST_F(MediaTest, AnotherFileWaitsForTheEndOfTheFirst)
     WriteFile("first.wav", MakeWav(WavLayout{}, first));
     WriteFile("second.wav", MakeWav(WavLayout{}, second));
     UseDiskAudio();
-    ASSERT_EQ(mciSendStringA("play first.wav", nullptr, 0, nullptr), 0u);
-    EXPECT_EQ(mciSendStringA("play second.wav", nullptr, 0, nullptr), MCIERR_WAVE_OUTPUTSINUSE);
-    EXPECT_EQ(mciSendStringA("play missing.wav", nullptr, 0, nullptr), MCIERR_FILE_NOT_FOUND);
-    EXPECT_EQ(mciSendStringA("play first.wav", nullptr, 0, nullptr), 0u);
+    ASSERT_EQ(SettledAnswer("play first.wav"), 0u);
+    EXPECT_EQ(SettledAnswer("play second.wav"), MCIERR_WAVE_OUTPUTSINUSE);
+    EXPECT_EQ(SettledAnswer("play missing.wav"), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(SettledAnswer("play first.wav"), 0u);
     WaitForDiskFrames(first.size() / 4 + 8192);
-    EXPECT_EQ(mciSendStringA("play second.wav", nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(SettledAnswer("play second.wav"), 0u);
     WaitForDiskFrames((first.size() + second.size()) / 4 + 2 * 8192);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();
     PlayedCopies firstCopies = FindCopies(output, FramesOf(first));

@@ -175,7 +175,7 @@ class WavFileTest : public MediaTest, public ::testing::WithParamInterface<WavCa
 TEST_P(WavFileTest, IsPlayedOrRefused)
 {
     WriteFile(kSoundtrackFile, GetParam().make());
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), GetParam().expected);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
@@ -210,7 +210,7 @@ TEST_F(MediaTest, DamagedFilesAreRefusedCleanly)
         }
         std::string name = "damaged" + std::to_string(round) + ".wav";
         WriteFile(name, wav);
-        MCIERROR result = mciSendStringA(("play " + name).c_str(), nullptr, 0, nullptr);
+        MCIERROR result = SettledAnswer(("play " + name).c_str());
         ASSERT_TRUE(result == MCIERR_INVALID_FILE || result == kDecoded)
             << "round " << round << " gave " << result;
         refused += result == MCIERR_INVALID_FILE;
