@@ -18,6 +18,7 @@ import tempfile
 import urllib.request
 
 import site_case
+from demos_testing import program_facts
 from site_case import SiteCase, settings, site_file
 from site_server import WATCH_PATH, with_watcher
 
@@ -140,10 +141,10 @@ class LandingTest(SiteCase):
                             shipped = with_watcher(shipped)
                         self.assertEqual(answer.read(), shipped, url)
                 # Each program's page is linked.
-                for program in ("quorvane", "ylvento"):
+                for program in program_facts.PROGRAMS:
                     pages = [url for _, url in named
                              if site_file(folder, root, url) ==
-                             os.path.join(os.path.normpath(folder), program, "index.html")]
+                             os.path.join(os.path.abspath(folder), program, "index.html")]
                     self.assertTrue(pages, "no link to %s's page" % program)
 
     def test_each_download_shows_its_files_size_and_sha256(self):
@@ -160,7 +161,7 @@ class LandingTest(SiteCase):
         for url, text in links:
             path = site_file(settings.site_dir, root, url)
             self.assertIsNotNone(path, "the download %s is not in the site" % url)
-            name = os.path.relpath(path, os.path.normpath(settings.site_dir))
+            name = os.path.relpath(path, os.path.abspath(settings.site_dir))
             with self.subTest(download=name):
                 self.assertIn(name, sums, "a download SHA256SUMS does not list")
                 linked.add(name)

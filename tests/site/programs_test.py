@@ -40,7 +40,7 @@ class ProgramsTest(SiteCase):
         urls = landing.evaluate("Array.from(document.querySelectorAll('a[href]'), a => a.href)")
         links = {}
         for program in program_facts.PROGRAMS:
-            page = os.path.join(os.path.normpath(settings.site_dir), program, "index.html")
+            page = os.path.join(os.path.abspath(settings.site_dir), program, "index.html")
             found = [url for url in urls if site_file(settings.site_dir, server.url(""), url) == page]
             self.assertTrue(found, "the landing page has no link to %s's page" % program)
             links[program] = found[0]

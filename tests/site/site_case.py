@@ -72,16 +72,17 @@ def start_browser(engine):
 
 def site_file(folder, root_url, url):
     """The file of the site folder that url (absolute) names when the folder
-    is served at root_url, or None for an address outside it. A folder's
-    address names its index.html."""
+    is served at root_url, as an absolute path, or None for an address
+    outside it. A folder's address names its index.html."""
     address = urllib.parse.urldefrag(url)[0].split("?")[0]
     if not address.startswith(root_url):
         return None
     relative = urllib.parse.unquote(address[len(root_url):])
     if relative == "" or relative.endswith("/"):
         relative += "index.html"
+    folder = os.path.abspath(folder)
     path = os.path.normpath(os.path.join(folder, relative))
-    if os.path.commonpath([path, os.path.realpath(folder)]) != os.path.realpath(folder):
+    if os.path.commonpath([path, folder]) != folder:
         return None
     return path
 
