@@ -83,6 +83,9 @@ test:         mutter xwayland dbus-daemon firefox-esr
 test:         webkit2gtk-driver libwebkit2gtk-4.1-0
 # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
 windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
+# The Windows programs' icons, drawn from the SVG icons by rsvg-convert and
+# packed into .ico files by icotool
+windows:      librsvg2-bin icoutils
 # The 64-bit Windows build run under Wine; a Russian locale for the notice's
 # code page there
 windows:      wine64 locales
@@ -120,6 +123,9 @@ release:      appstream
 # The check that a second build of the release gives the same bytes shows
 # what differs inside a file with diffoscope
 release:      diffoscope-minimal
+# The Windows installer: built with wixl from its .wxs, its package code
+# and times set afterwards with msiinfo and msibuild (msitools)
+release:      wixl msitools
 END
 )
 

@@ -65,6 +65,10 @@ void ReadField(ProbedWindow& window, const std::string& name, const std::string&
         window.foreground = value == "1";
     } else if (name == "text") {
         window.text = Unescaped(value);
+    } else if (name == "awareness") {
+        in >> window.awareness;
+    } else if (name == "dpi") {
+        in >> window.dpi;
     }
 }
 

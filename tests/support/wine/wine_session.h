@@ -86,6 +86,8 @@ struct ProbedWindow {
     bool visible = false;
     bool foreground = false;
     std::string text; // a message box's text (its Static control), UTF-8
+    int awareness = -1; // DPI awareness: 0 unaware, 1 system, 2 per monitor
+    unsigned dpi = 0;   // the DPI Windows gives the window (0: unknown)
 };
 
 // The top-level windows whose title is exactly this, read by the probe in

@@ -16,6 +16,9 @@
 //   visible 1
 //   foreground 1
 //   text <first non-empty Static child's text, "\n" for a line feed>
+//   awareness 2               (the window's DPI awareness: 0 unaware,
+//                              1 system, 2 per monitor, -1 unknown)
+//   dpi 144                   (the DPI Windows gives the window, 0 unknown)
 //
 // and a last line "windows <count>". Text is printed as UTF-8.
 //
@@ -91,6 +94,35 @@ struct Search {
     int count;
 };
 
+// The window's DPI awareness and DPI, from the calls Windows 10 added
+// (looked up, so that the probe still starts where they are missing).
+struct WindowDpi {
+    int awareness = -1;
+    unsigned dpi = 0;
+};
+
+WindowDpi DpiOf(HWND window)
+{
+    using ContextOfWindow = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+    using AwarenessOfContext = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    auto contextOf = reinterpret_cast<ContextOfWindow>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    auto awarenessOf = reinterpret_cast<AwarenessOfContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    auto dpiFor = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    WindowDpi seen;
+    if (contextOf && awarenessOf) {
+        seen.awareness = static_cast<int>(awarenessOf(contextOf(window)));
+    }
+    if (dpiFor) {
+        seen.dpi = dpiFor(window);
+    }
+    return seen;
+}
+
 void PrintWindow(HWND window)
 {
     char className[256] = {};
@@ -105,6 +137,8 @@ void PrintWindow(HWND window)
                 static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
                 IsWindowVisible(window) ? 1 : 0, GetForegroundWindow() == window ? 1 : 0,
                 Escaped(staticText).c_str());
+    WindowDpi dpi = DpiOf(window);
+    std::printf("awareness %d\ndpi %u\n", dpi.awareness, dpi.dpi);
 }
 
 BOOL CALLBACK VisitTopLevel(HWND window, LPARAM searchAddress)
@@ -163,8 +197,22 @@ int RunProgram(const char* program)
     return static_cast<int>(code);
 }
 
+// The probe reads windows in the display's own pixels whatever the DPI
+// setting: without this, Windows would scale the rectangles it reads to
+// 96 DPI.
+void ReadInPixels()
+{
+    using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    auto setContext = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+        SetProcessDPIAware();
+    }
+}
+
 int main(int argc, char** argv)
 {
+    ReadInPixels();
     if (argc == 3 && std::string(argv[1]) == "--run") {
         return RunProgram(argv[2]);
     }
