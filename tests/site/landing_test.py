@@ -113,8 +113,9 @@ class LandingTest(SiteCase):
                 self.assertEqual(tab.evaluate("document.location.href"), server.url(""))
                 self.assertTrue(tab.evaluate("document.title"), "the landing page has no title")
                 # Its pictures were read and drawn, not just asked for.
-                broken = tab.evaluate("Array.from(document.images)"
-                                      ".filter(image => !image.naturalWidth).map(image => image.src)")
+                broken = tab.evaluate(
+                    "Array.from(document.images)"
+                    ".filter(image => !image.naturalWidth).map(image => image.src)")
                 self.assertEqual(broken, [], "pictures that did not load")
                 self.assert_clean(tab, server, "the landing page %s" % where)
                 asked = [path for _, path, _ in server.answers()]

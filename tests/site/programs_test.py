@@ -41,7 +41,8 @@ class ProgramsTest(SiteCase):
         links = {}
         for program in program_facts.PROGRAMS:
             page = os.path.join(os.path.abspath(settings.site_dir), program, "index.html")
-            found = [url for url in urls if site_file(settings.site_dir, server.url(""), url) == page]
+            found = [url for url in urls
+                     if site_file(settings.site_dir, server.url(""), url) == page]
             self.assertTrue(found, "the landing page has no link to %s's page" % program)
             links[program] = found[0]
         return links

@@ -19,6 +19,7 @@ import unittest
 import urllib.parse
 
 from demos_testing import chromium, marionette, program_facts, webkit
+from demos_testing.pages import BrowserError
 from site_server import SiteServer
 
 settings = argparse.Namespace()
@@ -135,7 +136,8 @@ class SiteCase(unittest.TestCase):
     def close_tab(self, tab):
         try:
             tab.close()
-        except Exception:  # a browser that ended is reported by its case
+        except (BrowserError, OSError):
+            # A browser that ended under the case fails it there.
             pass
 
     def problems(self, tab):

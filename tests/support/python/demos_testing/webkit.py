@@ -152,8 +152,8 @@ class WebKit:
     def __init__(self, fullscreen=True, driver=None, minibrowser=None, timeout=90):
         if not os.environ.get("DISPLAY"):
             raise BrowserError("no DISPLAY: MiniBrowser needs the test display")
-        driver = shutil.which(driver or DRIVER)
-        if not driver:
+        found = shutil.which(driver or DRIVER)
+        if not found:
             raise BrowserError("no WebKitWebDriver at " + (driver or DRIVER))
         minibrowser = minibrowser or find_minibrowser()
         if not minibrowser or not os.access(minibrowser, os.X_OK):
@@ -165,7 +165,7 @@ class WebKit:
         if not fullscreen:
             arguments.append("--enable-fullscreen=false")
         try:
-            self.driver = WebDriver(driver, minibrowser, arguments, self.home, timeout)
+            self.driver = WebDriver(found, minibrowser, arguments, self.home, timeout)
         except BaseException:
             self.close()
             raise
