@@ -28,7 +28,6 @@
 #include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -49,8 +48,10 @@ struct KnownFile {
 
 // The one piece of work under way on the layer's thread.
 enum class Work { Decode, Play };
+// An SDL thread, not a std::thread: SDL frees the error text it keeps per
+// thread only for threads of its own making.
 struct Worker {
-    std::thread thread;
+    SDL_Thread* thread = nullptr;
     std::atomic<bool> finished{false};
     Work work = Work::Decode;
     std::string path; // of the file to decode
@@ -83,7 +84,7 @@ void ForgetKnownFile()
     knownFile = KnownFile{};
 }
 
-void RunWork()
+int RunWork(void*)
 {
     if (worker.work == Work::Decode) {
         worker.succeeded = DecodeWavFile(worker.path.c_str(), &knownFile.sound);
@@ -91,6 +92,7 @@ void RunWork()
         worker.succeeded = EnsureMediaOutput() && PlayOnMediaOutput(knownFile.sound);
     }
     worker.finished.store(true, std::memory_order_release);
+    return 0;
 }
 
 void StartWork(Work work, const std::string& path)
@@ -99,8 +101,20 @@ void StartWork(Work work, const std::string& path)
     worker.path = path;
     worker.succeeded = false;
     worker.finished.store(false, std::memory_order_relaxed);
-    worker.thread = std::thread(RunWork);
+    worker.thread = SDL_CreateThread(RunWork, "media", nullptr);
+    if (worker.thread == nullptr) {
+        // No thread to read on: the work is done here, this once.
+        RunWork(nullptr);
+    }
     working = true;
+}
+
+void WaitForWorker()
+{
+    if (worker.thread != nullptr) {
+        SDL_WaitThread(worker.thread, nullptr);
+        worker.thread = nullptr;
+    }
 }
 
 // Takes in the work's result once it has ended; false while it runs.
@@ -112,9 +126,7 @@ bool CollectWork()
     if (!worker.finished.load(std::memory_order_acquire)) {
         return false;
     }
-    if (worker.thread.joinable()) {
-        worker.thread.join();
-    }
+    WaitForWorker();
     working = false;
     if (worker.work == Work::Decode) {
         knownFile.reading = false;
@@ -201,9 +213,7 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR returnString, UINT returnLe
 void FinishMediaWork()
 {
     while (working) {
-        if (worker.thread.joinable()) {
-            worker.thread.join();
-        }
+        WaitForWorker();
         CollectWork();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -132,5 +133,49 @@ TEST_F(MediaTest, AnotherFileWaitsForTheEndOfTheFirst)
     EXPECT_EQ(firstCopies.whole, 1);
     EXPECT_EQ(FindCopies(output, FramesOf(second)).whole, 1);
 }
+
+// A file of silence sounds as silence, whatever its format, and samples
+// that are no numbers are heard as silence too: nothing from outside the
+// file reaches the speakers.
+struct SilentFile {
+    const char* name;
+    WavLayout layout;
+    std::uint32_t sampleBits; // each sample's bytes, little-endian
+};
+
+const SilentFile kSilentFiles[] = {
+    {"Pcm24Zeros", {1, 2, 44100, 24}, 0},
+    {"Unsigned8BitMidpoint", {1, 1, 22050, 8}, 0x80},
+    {"FloatZeros", {3, 2, 44100, 32}, 0},
+    {"FloatQuietNan", {3, 2, 44100, 32}, 0x7FC00000u},
+    {"FloatNegativeNan", {3, 1, 48000, 32}, 0xFFC00001u},
+};
+
+class SilenceTest : public MediaTest, public ::testing::WithParamInterface<SilentFile> {};
+
+TEST_P(SilenceTest, IsHeardAsSilence)
+{
+    const SilentFile& c = GetParam();
+    constexpr std::size_t kFrames = 4410;
+    std::size_t sampleBytes = c.layout.bits / 8;
+    Bytes data(kFrames * c.layout.channels * sampleBytes);
+    for (std::size_t at = 0; at < data.size(); at += sampleBytes) {
+        for (std::size_t i = 0; i < sampleBytes; ++i) {
+            data[at + i] = std::uint8_t(c.sampleBits >> (8 * i));
+        }
+    }
+    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(c.layout, data));
+    UseDiskAudio();
+    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
+    std::size_t heard = kFrames * kFramesPerSecond / c.layout.rate;
+    WaitForDiskFrames(heard);
+    std::vector<std::uint32_t> output = StopAndReadDiskOutput();
+    ASSERT_GE(output.size(), heard);
+    std::size_t loud = std::count_if(output.begin(), output.end(), [](std::uint32_t f) { return f != 0; });
+    EXPECT_EQ(loud, 0u) << "frames that are not silence, of " << output.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SilenceTest, ::testing::ValuesIn(kSilentFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

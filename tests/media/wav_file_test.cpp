@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +169,37 @@ const WavCase kWavCases[] = {
     {"ChunkAfterData", [] { return WithChunkAt(Canonical().size(), Chunk("LIST", {1, 2, 3, 4})); },
      kDecoded},
     {"OddDataLength", OddDataLength, kDecoded},
+    // Each format field at 0 is above; at its largest value:
+    {"FormatTagMax", [] { return With16(Canonical(), kFormatTagAt, 0xFFFF); }, MCIERR_INVALID_FILE},
+    {"ChannelsMax", [] { return With16(Canonical(), kChannelsAt, 0xFFFF); }, MCIERR_INVALID_FILE},
+    {"RateMax", [] { return With32(Canonical(), kRateAt, 0xFFFFFFFFu); }, MCIERR_INVALID_FILE},
+    {"BlockAlignMax", [] { return With16(Canonical(), kBlockAlignAt, 0xFFFF); },
+     MCIERR_INVALID_FILE},
+    {"BitsMax", [] { return With16(Canonical(), kBitsAt, 0xFFFF); }, MCIERR_INVALID_FILE},
+    {"ZeroBits", [] { return With16(Canonical(), kBitsAt, 0); }, MCIERR_INVALID_FILE},
+    // The byte rate is only a hint; nothing reads it.
+    {"ByteRateZero", [] { return With32(Canonical(), kByteRateAt, 0); }, kDecoded},
+    {"ByteRateMax", [] { return With32(Canonical(), kByteRateAt, 0xFFFFFFFFu); }, kDecoded},
+    {"FormatChunkLengthZero", [] { return With32(Canonical(), kFormatChunkAt + 4, 0); },
+     MCIERR_INVALID_FILE},
+    {"DataLengthZero", [] { return With32(Canonical(), kDataSizeAt, 0); }, MCIERR_INVALID_FILE},
+    {"DataLengthMax", [] { return With32(Canonical(), kDataSizeAt, 0xFFFFFFFFu); }, kDecoded},
+    {"RiffSizeMax", [] { return With32(Canonical(), kRiffSizeAt, 0xFFFFFFFFu); }, kDecoded},
+    // SDL also takes a file that starts at "WAVE"; the layer does not.
+    {"NoRiffHeader",
+     [] {
+         Bytes wav = Canonical();
+         return Bytes(wav.begin() + 8, wav.end());
+     },
+     MCIERR_INVALID_FILE},
+    {"UnreadableChunkName", [] { return WithTag(Canonical(), kDataChunkAt, "d\x01t\x7f"); },
+     MCIERR_INVALID_FILE},
+    // Block alignments that are no whole frame: SDL would read past its
+    // samples.
+    {"BlockAlignOneFor24Bit",
+     [] { return With16(Layout(1, 2, 44100, 24), kBlockAlignAt, 1); }, MCIERR_INVALID_FILE},
+    {"BlockAlignShortByOne", [] { return With16(Canonical(), kBlockAlignAt, 3); },
+     MCIERR_INVALID_FILE},
 };
 
 class WavFileTest : public MediaTest, public ::testing::WithParamInterface<WavCase> {};
@@ -180,6 +212,40 @@ TEST_P(WavFileTest, IsPlayedOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The first command does not wait for the file: it answers 0 while the file
+// is read, whatever the file holds, and what it holds from the next command
+// on.
+TEST_F(MediaTest, FileBeingReadIsAcceptedAtOnce)
+{
+    WriteFile(kSoundtrackFile, With16(Canonical(), kChannelsAt, 0));
+    WriteFile("good.wav", Canonical());
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_INVALID_FILE);
+    EXPECT_EQ(mciSendStringA("play good.wav", nullptr, 0, nullptr), 0u);
+    EXPECT_EQ(SettledAnswer("play good.wav"), kDecoded);
+}
+
+// A sound longer than the layer holds is refused from its header, without
+// reading it: here 3 GB of (sparse) samples, and a header claiming 4 GB
+// over them.
+TEST_F(MediaTest, SoundOverTheLimitIsRefusedUnread)
+{
+    for (std::uint32_t claim : {0xC0000000u, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(claim);
+        Bytes header = Canonical();
+        header.resize(kDataAt);
+        PutLe32(header, kDataSizeAt, claim);
+        PutLe32(header, kRiffSizeAt, claim + std::uint32_t(kDataAt - 8));
+        WriteFile(kSoundtrackFile, header);
+        ASSERT_EQ(truncate(kSoundtrackFile, off_t(kDataAt) + 0xC0000000LL), 0);
+        EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_INVALID_FILE);
+    }
+    // Just under the limit plays (here: no device, so it is decoded).
+    Bytes wav = MakeWav(WavLayout{}, Bytes(std::size_t(16) << 20, 0));
+    WriteFile(kSoundtrackFile, wav);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), kDecoded);
+}
 
 // Random damage to a valid file, each under a new name so it is looked at
 // at once: always one of the two answers, never a crash or a leak.
