@@ -24,9 +24,7 @@ function(add_web_page name)
     # The code is a factory, create_<target>, that page.js calls for each
     # start of the program: a fresh instance every time.
     -sMODULARIZE=1
-    -sEXPORT_NAME=create_${name}
-    # The page's Content-Security-Policy allows no eval or new Function.
-    -sDYNAMIC_EXECUTION=0)
+    -sEXPORT_NAME=create_${name})
 
   set(PROGRAM ${name})
   get_target_property(APP_HEAD ${name} DEMOS_WEB_APP_HEAD)
@@ -43,7 +41,8 @@ function(add_web_page name)
 endfunction()
 
 # add_web_app(<target> <description>): what makes a program's page an
-# installable app: its manifest, its icons (made from
+# installable app: a Content-Security-Policy that allows no inline script
+# and no eval (its code linked so that it needs none), its manifest, its icons (made from
 # packaging/icons/<target>.svg: 192 and 512 pixels as they are, the same as
 # "maskable" ones that keep the picture inside the round safe zone on
 # black, the 192 one also the home-screen icon of iOS, and the SVG itself
@@ -92,10 +91,14 @@ function(add_web_app name description)
   add_dependencies(${name} ${name}_app_icons)
   configure_file(${svg} ${page_dir}/icon.svg COPYONLY)
 
+  # The app's Content-Security-Policy allows no eval or new Function.
+  target_link_options(${name} PRIVATE -sDYNAMIC_EXECUTION=0)
+
   set(PROGRAM ${name})
   set(DESCRIPTION "${description}")
   configure_file(${backend_dir}/page/manifest.webmanifest.in ${page_dir}/manifest.webmanifest @ONLY)
-  string(CONFIGURE [=[<meta name="description" content="@DESCRIPTION@">
+  string(CONFIGURE [=[<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; connect-src 'self'; img-src 'self'; manifest-src 'self'; style-src 'self'; base-uri 'self'">
+<meta name="description" content="@DESCRIPTION@">
 <meta name="theme-color" content="#000000">
 <link rel="manifest" href="manifest.webmanifest">
 <link rel="icon" href="icon.svg" type="image/svg+xml">

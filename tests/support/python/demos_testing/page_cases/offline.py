@@ -219,3 +219,24 @@ class OfflineTest(BrowserCase):
             if time.monotonic() > deadline:
                 self.fail("waited %d s in vain for %s" % (timeout, what))
             time.sleep(0.1)
+
+    def test_the_policy_refuses_inline_script_and_eval(self):
+        # The page as shipped, its policy in force: what it refuses is
+        # refused (and reported), so that a case meeting no refusal means
+        # something.
+        server = self.serve(settings.web_dir)
+        for program in program_facts.PROGRAMS:
+            with self.subTest(program=program):
+                tab = self.phone_tab(server.url(program + "/index.html"))
+                refused = tab.evaluate(
+                    "new Promise(done => {"
+                    " const seen = [];"
+                    " document.addEventListener('securitypolicyviolation',"
+                    "  e => { seen.push(e.effectiveDirective); if (seen.length === 2) done(seen); });"
+                    " const s = document.createElement('script');"
+                    " s.textContent = 'window.inlineRan = true';"
+                    " document.head.appendChild(s);"
+                    " try { window.setTimeout('window.evalRan = true', 0); } catch (e) {}"
+                    " setTimeout(() => done(seen), 3000); })"
+                    ".then(seen => [seen.sort(), Boolean(window.inlineRan), Boolean(window.evalRan)])")
+                self.assertEqual(refused, [["script-src", "script-src-elem"], False, False])
