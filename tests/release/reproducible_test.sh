@@ -58,10 +58,16 @@ files_of() {
     (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 }
 
+# Every file and folder with its kind and permissions, which a host serving
+# the site, or an archive made of it, keeps.
+modes_of() {
+    (cd "$1" && find . -mindepth 1 -printf '%y %m %P\n' | LC_ALL=C sort -k3)
+}
+
 status=0
-names=$(diff <(files_of "$first") <(files_of "$second"))
+names=$(diff <(modes_of "$first") <(modes_of "$second"))
 if [ -n "$names" ]; then
-    echo "reproducible: the two releases hold other files (< first, > second):" >&2
+    echo "reproducible: the two releases hold other files, or other modes (< first, > second):" >&2
     echo "$names" >&2
     status=1
 fi
