@@ -132,6 +132,15 @@ else
     extra_options+=(-DDEMOS_RELEASE_DIR=)
 fi
 
+# A minute of the soundtrack fuzzer, over SDL rebuilt from Debian's source
+# with the sanitizers (tests/fuzz/run.sh; docs/TESTING.md has the longer
+# run). Its build, corpus and any failed input stay in build/fuzz.
+step "fuzzing the soundtrack path for a minute"
+if ! DEMOS_FUZZ_BUILD=${DEMOS_FUZZ_BUILD_DIR:-$root/build/fuzz} \
+    "$root/tests/fuzz/run.sh" 60 --sanitized-sdl; then
+    failed+=("soundtrack fuzzing")
+fi
+
 step "configuring and building $build (Debug, sanitizers, tests)"
 built=0
 if cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DDEMOS_SANITIZE=ON -DDEMOS_TESTS=ON \
