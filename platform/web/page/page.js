@@ -435,8 +435,18 @@
     return whole;
   }
 
+  // A sound takes at most this many bytes, as in the Linux layer: a longer
+  // file is not read on, and is no sound it can play. A header is judged
+  // within the first kJudgedBytes: a file whose first sample frame is not
+  // there by then is none either (and each look at a longer start would
+  // copy all of it again).
+  var kMaxSoundBytes = 64 * 1024 * 1024;
+  var kJudgedBytes = 1024 * 1024;
+  var kTooLong = 'longer than the ' + (kMaxSoundBytes >> 20) + ' MiB a sound may have';
+
   // Hands the bytes read so far to judge until it decides (or the file
-  // ends), and resolves with the whole file.
+  // ends), and resolves with the whole file; rejects with kTooLong, the
+  // rest unread, for a file over kMaxSoundBytes.
   function readBody(response, judge) {
     var reader = response.body.getReader();
     var chunks = [];
@@ -448,8 +458,13 @@
           chunks.push(part.value);
           length += part.value.length;
         }
+        if (length > kMaxSoundBytes) {
+          reader.cancel();
+          throw new Error(kTooLong);
+        }
         if (!decided) {
-          decided = judge(joinChunks(chunks, length), part.done);
+          decided = judge(joinChunks(chunks, Math.min(length, kJudgedBytes)),
+                          part.done || length >= kJudgedBytes);
         }
         return part.done ? joinChunks(chunks, length) : next();
       });
@@ -520,11 +535,14 @@
           undecodable(record);
         });
       });
-    }).catch(function() {
+    }).catch(function(error) {
       // Lost before its first bytes: not found; after them: not playable.
       if (record.code === null) {
         answer(kSoundNotFound);
       } else if (!record.buffer) {
+        if (error && error.message === kTooLong) {
+          console.error(program + ': ' + address + ': ' + kTooLong);
+        }
         undecodable(record);
       }
     });
