@@ -81,6 +81,10 @@ test:         mutter xwayland dbus-daemon firefox-esr
 # The third browser engine the site is checked in: WebKitGTK's WebDriver
 # and the library that holds its MiniBrowser, which the driver starts
 test:         webkit2gtk-driver libwebkit2gtk-4.1-0
+# The soundtrack fuzzer (tests/fuzz): clang with libFuzzer and the
+# sanitizers' runtimes, and dpkg-source, which unpacks SDL's source package
+# for the fuzzer's own sanitized SDL
+test:         clang-14 libclang-rt-14-dev dpkg-dev
 # Windows cross-builds (32-bit and 64-bit MinGW-w64, win32 threads)
 windows:      g++-mingw-w64-i686 g++-mingw-w64-x86-64-win32
 # The Windows programs' icons, drawn from the SVG icons by rsvg-convert and
