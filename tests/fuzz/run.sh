@@ -7,6 +7,8 @@
 # seconds: how long to fuzz (default 60). --sanitized-sdl links SDL built
 # from Debian's source package with the same sanitizers (build-sdl.sh), so
 # undefined behaviour inside SDL's decoder and converter shows too.
+# DEMOS_FUZZ_FLAGS adds libFuzzer options (e.g. -print_coverage=1 for the
+# edges covered in each function at the end, -jobs=2 -workers=2).
 # Everything it makes is in $DEMOS_FUZZ_BUILD (default build/fuzz): the
 # build, the corpus the run grows (kept for the next run), and any input
 # that failed, under artifacts/, and the run's output in fuzz.log (every
@@ -37,7 +39,7 @@ if [ -n "$sanitized_sdl" ]; then
 else
     target_build=$build/target
 fi
-# shellcheck disable=SC2086 # sdl_option is one word or none
+# shellcheck disable=SC2086 # sdl_option is one word or none; the flags are words
 cmake -S "$here" -B "$target_build" -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo $sdl_option >"$build/configure.log" 2>&1 \
     || { cat "$build/configure.log" >&2; exit 1; }
@@ -57,7 +59,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$target_build/fuzz_soundtrack" "$build/corpus" "$here/seeds" "$here/crashes" \
     -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
     -malloc_limit_mb=512 -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
-    >"$build/fuzz.log" 2>&1 || status=$?
+    ${DEMOS_FUZZ_FLAGS:-} >"$build/fuzz.log" 2>&1 || status=$?
 cd "$root"
 rm -rf "$work"
 grep -E '^(Done|stat::|INFO: seed corpus|#[0-9]+ +DONE)' "$build/fuzz.log" || true
