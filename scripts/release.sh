@@ -16,6 +16,10 @@
 #                                             Debian's arm64 libraries
 #   quorvane-ylvento-<version>-windows.zip    the Windows programs: 32-bit at the top,
 #                                             64-bit in a folder of their own
+#   quorvane-ylvento-<version>.msi            the Windows installer of the 32-bit
+#                                             programs, for the user alone, with a
+#                                             Start-menu entry for each
+#                                             (packaging/windows/make_msi.py, wixl)
 #   SHA256SUMS                                the artifacts' checksums
 #
 #   scripts/release.sh [--windows-built] [--web-built] [folder]
@@ -153,7 +157,8 @@ cp "$package_build/cpack/quorvane-ylvento_${version}_amd64.deb" \
     "$package_arm64_build/cpack/quorvane-ylvento_${version}_arm64.deb" "$out/"
 "$root/packaging/windows/make_zip.py" "$version" "$windows32" "$windows64" \
     "$out/quorvane-ylvento-$version-windows.zip"
-(cd "$out" && sha256sum ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
+"$root/packaging/windows/make_msi.py" "$version" "$windows32" "$out/quorvane-ylvento-$version.msi"
+(cd "$out" && sha256sum ./*.deb ./*.zip ./*.msi | sed 's| \./| |' >SHA256SUMS)
 "$root/packaging/site/make_site.py" "$version" "$web" "$out"
 
 echo "release: version $version in $out:" >&2

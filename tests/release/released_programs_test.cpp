@@ -1,8 +1,9 @@
 // The programs as a user gets them from the release artifacts: installed
 // from the Debian package into a clean Debian root and started there by
 // name from PATH, and the Windows programs of one bitness unpacked from the
-// zip and started under Wine, as Windows starts a program (through the Wine
-// tests' probe, which reports Windows' own exit code). Either way quorvane's
+// zip, and the 32-bit ones as the Windows installer installed them
+// (msi_test.py), started under Wine, as Windows starts a program (through
+// the Wine tests' probe, which reports Windows' own exit code). Either way quorvane's
 // notice comes first, then the window covering the screen with a lit
 // picture, and Escape ends the program with exit code 1 and the user's mode
 // back.
@@ -11,6 +12,7 @@
 //                          --zip=<Windows zip> --unpack-into=<folder>
 //                          [Wine's arguments, see wine_session.h; --windows-dir
 //                          names the bitness's folder inside the unpacked zip,
+//                          or the folder the installer installed into,
 //                          --wine-probe the probe of a Windows build of it]
 //
 // --emulated: the root is of another architecture, its programs run under
@@ -96,6 +98,13 @@ protected:
     }
 };
 
+// The installed programs: in the folder the installer made (--windows-dir),
+// which a fixture fills (msi_test.py install) and empties again.
+class FromWindowsInstaller : public FromWindowsZip {
+protected:
+    static void SetUpTestSuite() {}
+};
+
 // The launcher of the clean root's programs, with room for emulation.
 Launcher RootLauncher()
 {
@@ -129,9 +138,20 @@ TEST_P(FromWindowsZip, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
     RunAsAUserDoes(session, *GetParam(), WineLauncher());
 }
 
+TEST_P(FromWindowsInstaller, RunsUnderWineLitAndEscapeQuitsWithCodeOne)
+{
+    RequireWine();
+    if (HasFatalFailure() || ::testing::Test::HasFailure()) {
+        return;
+    }
+    RunAsAUserDoes(session, *GetParam(), WineLauncher());
+}
+
 // quorvane first, as the release has always been tried.
 INSTANTIATE_TEST_SUITE_P(Both, FromDebianPackage, ::testing::Values(&kQuorvane, &kYlvento), NameOf);
 INSTANTIATE_TEST_SUITE_P(Both, FromWindowsZip, ::testing::Values(&kQuorvane, &kYlvento), NameOf);
+INSTANTIATE_TEST_SUITE_P(Both, FromWindowsInstaller, ::testing::Values(&kQuorvane, &kYlvento),
+                         NameOf);
 
 int main(int argc, char** argv)
 {
