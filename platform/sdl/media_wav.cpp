@@ -337,8 +337,9 @@ bool CheckOpenFile(int fd, CheckedWav* wav, std::string* why)
     }
     if (dataLength > kMaxSoundBytes || DecodedBound(format, dataLength) > kMaxSoundBytes) {
         return Refuse(why, "samples of " + std::to_string(layout.dataLength) +
-                               " bytes, more than a sound may have (" +
-                               std::to_string(kMaxSoundBytes >> 20) + " MiB, decoded)");
+                               " bytes: longer than the " +
+                               std::to_string(kMaxSoundBytes >> 20) +
+                               " MiB a sound may take, read or decoded");
     }
     return MakeCanonical(fd, layout, format, frameBytes, std::size_t(dataLength), wav, why);
 }
