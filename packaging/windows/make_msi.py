@@ -32,6 +32,7 @@ import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # nothing written into the source tree
 import make_zip  # noqa: E402  (the stripped programs and the Windows texts)
 
 PROGRAMS = ("quorvane", "ylvento")
