@@ -18,6 +18,8 @@
 //     any word after the name .................... MCIERR_UNRECOGNIZED_KEYWORD
 //     another file's sound still playing ......... MCIERR_WAVE_OUTPUTSINUSE
 //     no sound output ............................ MCIERR_WAVE_OUTPUTSUNSUITABLE
+//                                                  (the browser; the Linux layer, as
+//                                                  Wine, learns it later and answers 0)
 // Windows knows more command words and keywords ("stop", "wait", "from");
 // the programs send none, so here they get the answers above. One sound
 // plays at a time, as on a sound card that cannot mix.

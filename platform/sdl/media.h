@@ -30,17 +30,38 @@ constexpr Uint64 kMaxSoundBytes = Uint64{64} << 20;
 constexpr Uint32 kMinWavFrequency = 1000;
 constexpr Uint32 kMaxWavFrequency = 384000;
 
+// A format chunk holds at most a few dozen bytes (the ADPCM formats' tables
+// are the longest); one of kilobytes is no format chunk.
+constexpr Uint32 kMaxFormatChunk = 1024;
+
+// What the check of a file's header found: the file, kept open, and where
+// its samples are and how they are laid out.
+struct WavPlan {
+    int fd = -1;
+    Uint8 format[kMaxFormatChunk];
+    Uint32 formatLength = 0;
+    Uint16 tag = 0;         // the format's (an extensible format's sub-format)
+    Uint32 frameBytes = 0;  // 0 for the ADPCM formats, stored in blocks
+    Uint64 dataAt = 0;
+    std::size_t dataLength = 0; // whole frames, at most kMaxSoundBytes
+};
 // A WAV file rebuilt from the checked parts of one: a RIFF header, one
 // format chunk, one data chunk of whole frames.
 struct CheckedWav {
     Uint8* bytes = nullptr; // from SDL_malloc; release with SDL_free
     std::size_t size = 0;
 };
-// Reads the file in pieces, checks its structure and format fields, and
-// makes the canonical copy SDL is given; false, with nothing allocated and
-// the reason in *why, for a file that fails a check or holds a sound over
-// kMaxSoundBytes.
-bool ReadCheckedWav(const char* path, CheckedWav* wav, std::string* why);
+// Opens the file and checks its header: its structure and format fields,
+// and a sound within kMaxSoundBytes. A few small reads, whatever the file's
+// size. False, with the file closed and the reason in *why, for a file that
+// fails a check.
+bool CheckWavHeader(const char* path, WavPlan* plan, std::string* why);
+// Reads the samples the plan names and makes the canonical copy SDL is
+// given; closes the plan's file. False, with nothing allocated and the
+// reason in *why, when no whole frame can be read.
+bool ReadCheckedWav(WavPlan* plan, CheckedWav* wav, std::string* why);
+// Closes the plan's file, if open.
+void ReleaseWavPlan(WavPlan* plan);
 
 // --- Sound output (media_output.cpp) ---
 // A whole sound, decoded and converted to the device's format.
@@ -49,10 +70,14 @@ struct DecodedSound {
     Uint32 length;  // bytes
 };
 
-// False, with nothing allocated and the reason said once on stderr, when the
-// file fails the check above or SDL cannot decode it. Safe to call on a
-// thread of its own, while no other thread uses the sound output.
-bool DecodeWavFile(const char* path, DecodedSound* sound);
+// Checks the file's header (CheckWavHeader); false with the reason said
+// once on stderr.
+bool CheckSoundFile(const char* path, WavPlan* plan);
+// Reads the checked file's samples and has SDL decode and convert them;
+// false, with nothing allocated and the reason said once on stderr, when
+// that fails. The plan's file is closed. Safe to call on a thread of its
+// own, while no other thread uses the sound output.
+bool DecodeCheckedFile(const char* path, WavPlan* plan, DecodedSound* sound);
 // Opens the audio device on the first call of the run; every later call
 // gives that first answer without asking SDL again.
 bool EnsureMediaOutput();

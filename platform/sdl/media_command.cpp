@@ -3,18 +3,22 @@
 // path (media_path.cpp), checked, decoded and played on SDL's audio device
 // (media_wav.cpp, media_output.cpp).
 //
-// The command never waits for the file or the device. Finding the file (a
-// path walk and a stat) is done at once; reading, checking and decoding it,
-// opening the audio device and handing the sound to it are done on a thread
-// of the layer's own, one piece of work at a time, as the media service
-// plays a wave file without its caller waiting. A play command for a file
-// still being read is accepted and answers 0, as a play Windows has begun
-// does; its sound starts when the reading ends. A file that turns out to
-// hold no sound answers MCIERR_INVALID_FILE from the next command on, with
-// its reason once on stderr, and a decoded one with no device to play on
-// answers MCIERR_WAVE_OUTPUTSUNSUITABLE. While a file is read or its sound
-// plays, another file is not read: it answers MCIERR_WAVE_OUTPUTSINUSE
-// (or MCIERR_FILE_NOT_FOUND), and is looked at once the first is done.
+// The command never waits for the samples or the device. As Windows opens
+// the file named, the first command for a file opens it and checks its
+// header (a few small reads, whatever the file's size), answering
+// MCIERR_INVALID_FILE at once for one that fails. Reading its samples,
+// decoding them, opening the audio device and handing the sound to it are
+// done on a thread of the layer's own, one piece of work at a time, as the
+// media service plays a wave file without its caller waiting. A play
+// command for a file still being read is accepted and answers 0, as a play
+// Windows has begun does; its sound starts when the reading ends, and a
+// file SDL then cannot decode answers MCIERR_INVALID_FILE from the next
+// command on. With no audio device the answer stays 0: that is found out on
+// the layer's thread, after the first command has answered, as Wine finds
+// it out on its playing thread, and SDL's reason is said once on stderr.
+// While a file is read or its sound plays, another file's header is checked
+// (MCIERR_INVALID_FILE, or MCIERR_WAVE_OUTPUTSINUSE), and it is read once
+// the first is done.
 //
 // The file last looked at is kept decoded with its size and time: it is read
 // again only when it changed. While its sound plays, a call is a parse, a
@@ -55,6 +59,7 @@ struct Worker {
     std::atomic<bool> finished{false};
     Work work = Work::Decode;
     std::string path; // of the file to decode
+    WavPlan plan;     // its checked header, the file open
     bool succeeded = false;
 };
 
@@ -87,7 +92,7 @@ void ForgetKnownFile()
 int RunWork(void*)
 {
     if (worker.work == Work::Decode) {
-        worker.succeeded = DecodeWavFile(worker.path.c_str(), &knownFile.sound);
+        worker.succeeded = DecodeCheckedFile(worker.path.c_str(), &worker.plan, &knownFile.sound);
     } else {
         worker.succeeded = EnsureMediaOutput() && PlayOnMediaOutput(knownFile.sound);
     }
@@ -95,10 +100,11 @@ int RunWork(void*)
     return 0;
 }
 
-void StartWork(Work work, const std::string& path)
+void StartWork(Work work, const std::string& path, const WavPlan& plan = WavPlan{})
 {
     worker.work = work;
     worker.path = path;
+    worker.plan = plan;
     worker.succeeded = false;
     worker.finished.store(false, std::memory_order_relaxed);
     worker.thread = SDL_CreateThread(RunWork, "media", nullptr);
@@ -167,15 +173,23 @@ MCIERROR LookAtSoundFile(const char* name, std::size_t length)
     if (haveKnownFile && SameFile(knownFile.key, lookedKey)) {
         return knownFile.reading ? 0 : knownFile.result;
     }
+    WavPlan plan;
+    bool checked = CheckSoundFile(path.c_str(), &plan);
     if (!idle || MediaOutputBusy()) {
-        return 0; // looked at once the work or the sound under way ends
+        // Another file while one is read or plays: it is opened and its
+        // header checked, and it is read once the other is done.
+        ReleaseWavPlan(&plan);
+        return checked ? 0 : MCIERR_INVALID_FILE;
     }
     ForgetKnownFile();
     haveKnownFile = true;
     knownFile.key = lookedKey;
-    knownFile.reading = true;
-    StartWork(Work::Decode, path);
-    return 0;
+    knownFile.result = checked ? 0 : MCIERR_INVALID_FILE;
+    if (checked) {
+        knownFile.reading = true;
+        StartWork(Work::Decode, path, plan);
+    }
+    return knownFile.result;
 }
 
 bool LookedAtFileIsPlaying()
@@ -191,7 +205,7 @@ bool StartLookedAtFile()
     if (knownFile.reading) {
         playWhenRead = true;
     } else if (MediaOutputUnavailable()) {
-        return false;
+        return true; // accepted, as the first command was: see above
     } else if (CollectWork()) {
         StartWork(Work::Play, std::string());
     }

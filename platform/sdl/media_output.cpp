@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -21,12 +22,16 @@ bool outputAttempted = false;
 bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
 std::string lastReport;
+std::mutex reportLock;
 
 // Prints "media: <what>: <why>" on stderr unless it is the same text as the
 // last one printed, so a failure repeated every frame is reported once.
 void ReportFailure(const char* what, const std::string& why)
 {
     std::string report = std::string("media: ") + what + ": " + why;
+    // The calling thread checks a header while the layer's thread may be
+    // decoding another file.
+    std::lock_guard<std::mutex> hold(reportLock);
     if (report != lastReport) {
         std::fprintf(stderr, "%s\n", report.c_str());
         lastReport = report;
@@ -110,11 +115,21 @@ bool OpenOutput()
 
 } // namespace
 
-bool DecodeWavFile(const char* path, DecodedSound* sound)
+bool CheckSoundFile(const char* path, WavPlan* plan)
+{
+    std::string why;
+    if (!CheckWavHeader(path, plan, &why)) {
+        ReportFailure(path, why);
+        return false;
+    }
+    return true;
+}
+
+bool DecodeCheckedFile(const char* path, WavPlan* plan, DecodedSound* sound)
 {
     CheckedWav wav;
     std::string why;
-    if (!ReadCheckedWav(path, &wav, &why)) {
+    if (!ReadCheckedWav(plan, &wav, &why)) {
         ReportFailure(path, why);
         return false;
     }
@@ -173,5 +188,6 @@ void ShutDownMediaOutput()
         audioStarted = false;
     }
     outputAttempted = false;
+    std::lock_guard<std::mutex> hold(reportLock);
     lastReport.clear();
 }

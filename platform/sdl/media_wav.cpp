@@ -1,9 +1,10 @@
-// The soundtrack file's own check, before SDL sees a byte of it. The file is
-// read in small pieces at the offsets its chunks give (never whole), its
-// RIFF/WAVE structure and format fields are checked against one another,
-// and SDL is handed a canonical copy made only of what passed: one format
-// chunk, then one data chunk of whole sample frames, with floating-point
-// samples made finite and within [-1, 1].
+// The soundtrack file's own check, before SDL sees a byte of it. The header
+// is read in small pieces at the offsets its chunks give, and its RIFF/WAVE
+// structure and format fields are checked against one another; then the
+// samples (never more than kMaxSoundBytes) are read into a canonical copy
+// made only of what passed, which SDL is handed: one format chunk, then one
+// data chunk of whole sample frames, with floating-point samples made
+// finite and within [-1, 1].
 #include "media.h"
 
 #include <cerrno>
@@ -26,9 +27,6 @@ constexpr Uint16 kFormatExtensible = 0xFFFE;
 
 // SDL mixes at most this many channels.
 constexpr Uint16 kMaxChannels = 8;
-// A format chunk holds at most a few dozen bytes (the ADPCM formats' tables
-// are the longest); one of kilobytes is no format chunk.
-constexpr Uint32 kMaxFormatChunk = 1024;
 // Chunks before the samples: a real file has a handful. The bound keeps a
 // file made of empty chunks from keeping the reader busy for minutes.
 constexpr int kMaxChunks = 4096;
@@ -266,35 +264,36 @@ void MakeFloatsSafe(Uint8* samples, std::size_t length)
 
 // The canonical copy: "RIFF", "WAVE", the format chunk (a plain one for the
 // extensible format), and the data read from the file.
-bool MakeCanonical(int fd, const Layout& layout, const Format& format, Uint32 frameBytes,
-                   std::size_t dataLength, CheckedWav* wav, std::string* why)
+bool MakeCanonical(const WavPlan& plan, CheckedWav* wav, std::string* why)
 {
-    bool plain = Le16(layout.format) == kFormatExtensible;
-    Uint32 formatLength = plain ? 16 : layout.formatLength;
+    bool plain = Le16(plan.format) == kFormatExtensible;
+    Uint32 formatLength = plain ? 16 : plan.formatLength;
     Uint32 formatPadded = formatLength + (formatLength & 1);
     std::size_t headerLength = 12 + 8 + formatPadded + 8;
-    Uint8* bytes = static_cast<Uint8*>(SDL_malloc(headerLength + dataLength));
+    Uint8* bytes = static_cast<Uint8*>(SDL_malloc(headerLength + plan.dataLength));
     if (bytes == nullptr) {
-        return Refuse(why, "no memory for " + std::to_string(dataLength) + " bytes of samples");
+        return Refuse(why, "no memory for " + std::to_string(plan.dataLength) +
+                               " bytes of samples");
     }
     std::memset(bytes, 0, headerLength);
     std::memcpy(bytes, "RIFF", 4);
     std::memcpy(bytes + 8, "WAVEfmt ", 8);
     PutLe32(bytes + 16, formatLength);
-    std::memcpy(bytes + 20, layout.format, formatLength);
+    std::memcpy(bytes + 20, plan.format, formatLength);
     if (plain) {
-        PutLe16(bytes + 20, format.tag);
+        PutLe16(bytes + 20, plan.tag);
     }
     Uint8* data = bytes + headerLength;
-    std::size_t got = ReadAt(fd, layout.dataAt, data, dataLength);
-    if (frameBytes != 0) {
-        got -= got % frameBytes;
+    // A file cut shorter since its header was read gives what is left.
+    std::size_t got = ReadAt(plan.fd, plan.dataAt, data, plan.dataLength);
+    if (plan.frameBytes != 0) {
+        got -= got % plan.frameBytes;
     }
     if (got == 0) {
         SDL_free(bytes);
         return Refuse(why, "no whole sample frame");
     }
-    if (format.tag == kFormatFloat) {
+    if (plan.tag == kFormatFloat) {
         MakeFloatsSafe(data, got);
     }
     std::memcpy(bytes + headerLength - 8, "data", 4);
@@ -305,7 +304,7 @@ bool MakeCanonical(int fd, const Layout& layout, const Format& format, Uint32 fr
     return true;
 }
 
-bool CheckOpenFile(int fd, CheckedWav* wav, std::string* why)
+bool CheckOpenFile(int fd, WavPlan* plan, std::string* why)
 {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -341,21 +340,46 @@ bool CheckOpenFile(int fd, CheckedWav* wav, std::string* why)
                                std::to_string(kMaxSoundBytes >> 20) +
                                " MiB a sound may take, read or decoded");
     }
-    return MakeCanonical(fd, layout, format, frameBytes, std::size_t(dataLength), wav, why);
+    std::memcpy(plan->format, layout.format, layout.formatLength);
+    plan->formatLength = layout.formatLength;
+    plan->tag = format.tag;
+    plan->frameBytes = frameBytes;
+    plan->dataAt = layout.dataAt;
+    plan->dataLength = std::size_t(dataLength);
+    return true;
 }
 
 } // namespace
 
-bool ReadCheckedWav(const char* path, CheckedWav* wav, std::string* why)
+bool CheckWavHeader(const char* path, WavPlan* plan, std::string* why)
 {
-    *wav = CheckedWav{};
+    *plan = WavPlan{};
     // Not blocking: a pipe put in the file's place since it was looked at
     // must not wait for a writer; it is then refused as no regular file.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return Refuse(why, std::string("cannot be opened: ") + std::strerror(errno));
     }
-    bool checked = CheckOpenFile(fd, wav, why);
-    close(fd);
-    return checked;
+    if (!CheckOpenFile(fd, plan, why)) {
+        close(fd);
+        return false;
+    }
+    plan->fd = fd;
+    return true;
+}
+
+bool ReadCheckedWav(WavPlan* plan, CheckedWav* wav, std::string* why)
+{
+    *wav = CheckedWav{};
+    bool made = MakeCanonical(*plan, wav, why);
+    ReleaseWavPlan(plan);
+    return made;
+}
+
+void ReleaseWavPlan(WavPlan* plan)
+{
+    if (plan->fd >= 0) {
+        close(plan->fd);
+    }
+    plan->fd = -1;
 }

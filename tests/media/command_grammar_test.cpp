@@ -1,14 +1,14 @@
 // The words of the command: what is accepted and what each refusal returns,
-// with Windows' values. There is no audio device, so a command that got as
-// far as a playable file answers MCIERR_WAVE_OUTPUTSUNSUITABLE; any other
-// code means it stopped before.
+// with Windows' values. There is no audio device, which the layer learns on
+// its own thread (as Wine does), so a command that got as far as a playable
+// file answers 0; any other code means it stopped before.
 #include "media_test_support.h"
 
 #include "win32.h"
 
 namespace {
 
-constexpr MCIERROR kReached = MCIERR_WAVE_OUTPUTSUNSUITABLE;
+constexpr MCIERROR kReached = 0;
 
 struct GrammarCase {
     const char* name;

@@ -1,5 +1,7 @@
-// No audio device: an error code every time, SDL asked once per run, and
-// SDL's reason printed once on stderr however often the command comes.
+// No audio device: the layer learns it on its own thread after the first
+// command has answered 0, so, as under Wine, every command answers 0; SDL
+// is asked once per run, and its reason printed once on stderr however
+// often the command comes.
 #include "media_test_support.h"
 
 #include "win32.h"
@@ -54,7 +56,7 @@ TEST_F(MediaTest, NoDeviceIsAnErrorReportedOnce)
         CapturedStderr captured(log);
         for (int i = 0; i < 100; ++i) {
             ASSERT_EQ(SettledAnswer(kSoundtrack),
-                      MCIERR_WAVE_OUTPUTSUNSUITABLE);
+                      0u);
         }
     }
     Bytes bytes = ReadFile(log);
@@ -71,13 +73,15 @@ TEST_F(MediaTest, NoDeviceIsNotAskedForAgain)
     WriteFile(kSoundtrackFile, NoiseWav(441, 32));
     setenv("SDL_DISKAUDIOFILE", workDir.c_str(), 1); // a folder: the disk driver fails
     UseAudioDriver("disk");
-    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
     std::remove(diskOutput.c_str());
     setenv("SDL_DISKAUDIOFILE", diskOutput.c_str(), 1);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
     EXPECT_EQ(FileSize(diskOutput), 0u) << "the device was opened after all";
     UseDiskAudio();
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u) << "a new run finds it";
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    WaitForDiskFrames(441);
+    EXPECT_GE(FileSize(diskOutput), 441u * 4) << "a new run finds the device";
 }
 
 // Files are looked at on every command until one plays: a file that appears
@@ -104,7 +108,7 @@ TEST_P(FileRepairTest, IsNoticedAtTheNextCall)
     ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
     ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
     WriteFile(kSoundtrackFile, NoiseWav(441, 34));
-    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_WAVE_OUTPUTSUNSUITABLE);
+    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileRepairTest, ::testing::ValuesIn(kRepairCases),

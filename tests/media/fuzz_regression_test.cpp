@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No audio device in these tests: a decoded sound answers this.
-constexpr MCIERROR kDecoded = MCIERR_WAVE_OUTPUTSUNSUITABLE;
+// No audio device in these tests, which the layer learns on its own thread:
+// a decoded sound answers 0, as with one.
+constexpr MCIERROR kDecoded = 0;
 
 std::vector<fs::path> FilesIn(const char* folder)
 {

@@ -1,5 +1,6 @@
-// How the file name of the command is found. There is no audio device, so a
-// path that reached a playable file answers MCIERR_WAVE_OUTPUTSUNSUITABLE,
+// How the file name of the command is found. There is no audio device (the
+// layer learns it on its own thread and answers 0), so a path that reached
+// a playable file answers 0,
 // one that reached a file that is no WAV answers MCIERR_INVALID_FILE, and
 // one that reached nothing answers MCIERR_FILE_NOT_FOUND.
 #include "media_test_support.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr MCIERROR kReached = MCIERR_WAVE_OUTPUTSUNSUITABLE;
+constexpr MCIERROR kReached = 0;
 
 struct PathCase {
     const char* name;

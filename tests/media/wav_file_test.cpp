@@ -1,8 +1,10 @@
-// Which files are WAVs we play. There is no audio device, so a file that
-// decoded answers kMciErrorDeviceUnavailable and one that did not answers
-// MCIERR_INVALID_FILE; neither may crash (these tests run under ASan).
+// Which files are WAVs we play. There is no audio device, which the layer
+// learns on its own thread, so a file that decoded answers 0 and one that
+// did not answers MCIERR_INVALID_FILE; neither may crash (these tests run
+// under ASan).
 #include "media_test_support.h"
 
+#include "media.h"
 #include "win32.h"
 
 #include <cstring>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr MCIERROR kDecoded = MCIERR_WAVE_OUTPUTSUNSUITABLE;
+constexpr MCIERROR kDecoded = 0;
 constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
 constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
 
@@ -213,17 +215,21 @@ TEST_P(WavFileTest, IsPlayedOrRefused)
 INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The first command does not wait for the file: it answers 0 while the file
-// is read, whatever the file holds, and what it holds from the next command
-// on.
+// The first command checks the header at once, as Windows' open does, and
+// does not wait for the samples: a file whose header passes answers 0 while
+// it is read, and a file SDL then cannot decode answers MCIERR_INVALID_FILE
+// from the next command on. Here SDL finds too few bytes for an IMA ADPCM
+// block's header, which the layer leaves to it.
 TEST_F(MediaTest, FileBeingReadIsAcceptedAtOnce)
 {
     WriteFile(kSoundtrackFile, With16(Canonical(), kChannelsAt, 0));
-    WriteFile("good.wav", Canonical());
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), 0u);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_INVALID_FILE);
-    EXPECT_EQ(mciSendStringA("play good.wav", nullptr, 0, nullptr), 0u);
-    EXPECT_EQ(SettledAnswer("play good.wav"), kDecoded);
+    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_INVALID_FILE);
+    Bytes adpcm = MakeWav(WavLayout{0x11, 1, 22050, 4}, Bytes(3, 0));
+    PutLe16(adpcm, kBlockAlignAt, 256);
+    WriteFile("short.wav", adpcm);
+    EXPECT_EQ(mciSendStringA("play short.wav", nullptr, 0, nullptr), 0u);
+    FinishMediaWork();
+    EXPECT_EQ(mciSendStringA("play short.wav", nullptr, 0, nullptr), MCIERR_INVALID_FILE);
 }
 
 // A sound longer than the layer holds is refused from its header, without
