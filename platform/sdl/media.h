@@ -20,10 +20,11 @@ bool ResolveMediaPath(const char* name, std::size_t length, std::string* resolve
 // --- The file's check (media_wav.cpp) ---
 // What the layer holds for one sound, at each step: the samples read from
 // the file, SDL's decoded copy, and the copy converted for the device, each
-// at most this. It is over six minutes at CD quality, much more than a
-// looped soundtrack needs, and keeps the layer's peak (two of these while
-// converting, plus SDL's queue while playing) within what a small board
-// with 1 GB can spare. A longer sound is refused with one line on stderr.
+// at most this (SDL's converter works in a buffer of up to four times it,
+// media_output.cpp). It is over six minutes at CD quality and about six in
+// the other common formats, much more than a looped soundtrack needs, and
+// keeps the layer's peak within what a small board with 1 GB can spare. A
+// longer sound is refused with one line on stderr.
 constexpr Uint64 kMaxSoundBytes = Uint64{64} << 20;
 // Rates outside this span are no sound anyone recorded, and SDL's resampler
 // overflows its buffer sizes on the ratios they give.

@@ -18,6 +18,12 @@ constexpr Uint8 kOutputChannels = 2;
 // About 23 ms at 44.1 kHz: a sound started again right after its end
 // follows the end closely.
 constexpr Uint16 kDeviceBufferFrames = 1024;
+// SDL's converter works in one buffer sized for its widest step (len_mult
+// times the decoded samples: 4 for 48 kHz stereo, 32 for 22.05 kHz 8-bit
+// mono), most of which a rate change never writes; the converted sound it
+// leaves must be at most kMaxSoundBytes. This bound lets a sound of any
+// common format last about six minutes.
+constexpr Uint64 kMaxConversionBytes = 4 * kMaxSoundBytes;
 bool outputAttempted = false;
 bool audioStarted = false;
 SDL_AudioDeviceID device = 0;
@@ -64,10 +70,10 @@ bool ConvertForOutput(const char* path, const SDL_AudioSpec& layout, Uint8* samp
     if (length == 0 || layout.freq < int(kMinWavFrequency) || layout.freq > int(kMaxWavFrequency) ||
         SDL_BuildAudioCVT(&conversion, layout.format, layout.channels, layout.freq,
                           kOutputFormat, kOutputChannels, kOutputFrequency) < 0 ||
-        Uint64(length) * Uint32(conversion.len_mult) > kMaxSoundBytes) {
+        Uint64(length) * Uint32(conversion.len_mult) > kMaxConversionBytes) {
         SDL_FreeWAV(samples);
         ReportFailure(path, "no sound SDL can convert for the device within " +
-                                std::to_string(kMaxSoundBytes >> 20) + " MiB");
+                                std::to_string(kMaxConversionBytes >> 20) + " MiB");
         return false;
     }
     conversion.len = int(length);
@@ -76,8 +82,13 @@ bool ConvertForOutput(const char* path, const SDL_AudioSpec& layout, Uint8* samp
         std::memcpy(conversion.buf, samples, length);
     }
     SDL_FreeWAV(samples);
-    if (conversion.buf == nullptr || SDL_ConvertAudio(&conversion) != 0 ||
-        conversion.len_cvt <= 0) {
+    bool converted = conversion.buf != nullptr && SDL_ConvertAudio(&conversion) == 0;
+    if (converted && Uint64(conversion.len_cvt) > kMaxSoundBytes) {
+        SDL_SetError("the converted sound takes %d bytes, more than %d MiB", conversion.len_cvt,
+                     int(kMaxSoundBytes >> 20));
+        converted = false;
+    }
+    if (!converted || conversion.len_cvt <= 0) {
         ReportAudioFailure(path);
         SDL_free(conversion.buf);
         return false;

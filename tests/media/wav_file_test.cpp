@@ -247,9 +247,13 @@ TEST_F(MediaTest, SoundOverTheLimitIsRefusedUnread)
         ASSERT_EQ(truncate(kSoundtrackFile, off_t(kDataAt) + 0xC0000000LL), 0);
         EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_INVALID_FILE);
     }
-    // Just under the limit plays (here: no device, so it is decoded).
-    Bytes wav = MakeWav(WavLayout{}, Bytes(std::size_t(16) << 20, 0));
-    WriteFile(kSoundtrackFile, wav);
+    // Five minutes at 48 kHz, whose conversion SDL sizes at four times the
+    // sound, plays (here: no device, so it is decoded).
+    Bytes header = MakeWav(WavLayout{1, 2, 48000, 16}, Bytes{});
+    PutLe32(header, kDataSizeAt, 48000 * 4 * 300);
+    PutLe32(header, kRiffSizeAt, 48000 * 4 * 300 + std::uint32_t(kDataAt - 8));
+    WriteFile(kSoundtrackFile, header);
+    ASSERT_EQ(truncate(kSoundtrackFile, off_t(kDataAt) + 48000 * 4 * 300), 0);
     EXPECT_EQ(SettledAnswer(kSoundtrack), kDecoded);
 }
 
