@@ -197,6 +197,27 @@ std::vector<std::string> RussianLocale()
     return localeSettings;
 }
 
+std::string ProbeResources(const std::string& exe)
+{
+    std::string windowsPath = "Z:" + exe;
+    for (char& c : windowsPath) {
+        c = c == '/' ? '\\' : c;
+    }
+    ChildProcess probe = StartUnderWine(ProbePath(), {"--resources", windowsPath});
+    ChildExit end = WaitForExit(probe, 60000);
+    std::string output = ReadOutput(probe);
+    unlink(probe.outputPath.c_str());
+    // Every file has an "icons" line, so its absence says the probe did
+    // not get that far.
+    if (!end.exited || output.find("icons ") == std::string::npos) {
+        ADD_FAILURE() << "the probe did not read " << exe << ": it " << HowItEnded(end, 60000)
+                      << "; its output: " << (output.empty() ? "none" : "\n" + output) << "\n"
+                      << DescribeWine();
+        return "";
+    }
+    return output;
+}
+
 std::vector<ProbedWindow> ProbeWindows(const std::string& title)
 {
     ChildProcess probe = StartUnderWine(ProbePath(), {title});

@@ -95,6 +95,12 @@ struct ProbedWindow {
 // test's log).
 std::vector<ProbedWindow> ProbeWindows(const std::string& title);
 
+// What Windows' own calls read of a program file's resources, as the probe
+// prints them (wine_probe.exe --resources): "fixed ...", "string <name>
+// <value>", "icons <n>", "icon <size> <width>", "manifest <text>" lines. Empty, with
+// the test failed, when the probe did not run.
+std::string ProbeResources(const std::string& exe);
+
 // Gives the running test a Wine session of its own: ends whatever the prefix
 // still runs (a session of an earlier test may still be shutting down, or
 // run with that test's settings and display), then starts the session with

@@ -5,6 +5,7 @@
 //   wine_probe.exe <title>
 //   wine_probe.exe --hold-desktop
 //   wine_probe.exe --run <program>
+//   wine_probe.exe --resources <program>
 //
 // The first prints one block per top-level window whose title is exactly
 // <title>:
@@ -33,6 +34,16 @@
 // starts it, waits for its end and prints "exit code <n>": the code Windows
 // reports for it, which is the one the program ended with even when the
 // wineserver had to kill a process slow to go after it ended.
+//
+// The fourth reads the program file's resources through the calls Explorer
+// uses, one line each:
+//
+//   fixed 1.0.0.0 1.0.0.0     (the file's and the product's version)
+//   string FileVersion 1.0.0  (each value of the US English, Unicode table)
+//   icons 1                   (the icons ExtractIconEx finds)
+//   icon 48 48                (for each size from 16 to 256, the width of the
+//                              picture Windows picks from the first icon)
+//   manifest <its text, "\n" for a line feed>
 #include <windows.h>
 
 #include <cstdio>
@@ -176,6 +187,100 @@ int HoldDesktop()
     return 0;
 }
 
+const char* const kVersionStrings[] = {"CompanyName",      "FileDescription", "FileVersion",
+                                        "InternalName",     "LegalCopyright",  "OriginalFilename",
+                                        "ProductName",      "ProductVersion",  "Comments"};
+
+unsigned Word(DWORD value, int shift)
+{
+    return static_cast<unsigned>((value >> shift) & 0xFFFF);
+}
+
+void PrintVersionInformation(const char* program)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(program, &ignored);
+    std::string block(size, '\0');
+    if (size == 0 || !GetFileVersionInfoA(program, 0, size, &block[0])) {
+        std::printf("no version information (error %lu)\n",
+                    static_cast<unsigned long>(GetLastError()));
+        return;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueA(&block[0], "\\", reinterpret_cast<void**>(&fixed), &length) && fixed) {
+        std::printf("fixed %u.%u.%u.%u %u.%u.%u.%u\n", Word(fixed->dwFileVersionMS, 16),
+                    Word(fixed->dwFileVersionMS, 0), Word(fixed->dwFileVersionLS, 16),
+                    Word(fixed->dwFileVersionLS, 0), Word(fixed->dwProductVersionMS, 16),
+                    Word(fixed->dwProductVersionMS, 0), Word(fixed->dwProductVersionLS, 16),
+                    Word(fixed->dwProductVersionLS, 0));
+    }
+    for (const char* name : kVersionStrings) {
+        char* value = nullptr;
+        std::string path = std::string("\\StringFileInfo\\040904B0\\") + name;
+        if (VerQueryValueA(&block[0], path.c_str(), reinterpret_cast<void**>(&value), &length) &&
+            value) {
+            std::printf("string %s %s\n", name, value);
+        }
+    }
+}
+
+// The width of the picture Windows picks from the program's first icon for
+// a size x size place (LookupIconIdFromDirectoryEx, as LoadImage does),
+// read off the picture itself: a PNG's header or a bitmap's. 0 when there
+// is none.
+int PictureWidth(HMODULE module, int size)
+{
+    HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(14));
+    HGLOBAL groupData = group ? LoadResource(module, group) : nullptr;
+    BYTE* directory = groupData ? static_cast<BYTE*>(LockResource(groupData)) : nullptr;
+    if (!directory) {
+        return 0;
+    }
+    int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+    HRSRC icon = id ? FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)) : nullptr;
+    HGLOBAL iconData = icon ? LoadResource(module, icon) : nullptr;
+    const BYTE* picture = iconData ? static_cast<const BYTE*>(LockResource(iconData)) : nullptr;
+    if (!picture || SizeofResource(module, icon) < 24) {
+        return 0;
+    }
+    if (picture[0] == 0x89 && picture[1] == 'P' && picture[2] == 'N' && picture[3] == 'G') {
+        // The IHDR chunk's width, big-endian, after the signature and the
+        // chunk's length and type.
+        return (picture[16] << 24) | (picture[17] << 16) | (picture[18] << 8) | picture[19];
+    }
+    return static_cast<int>(reinterpret_cast<const BITMAPINFOHEADER*>(picture)->biWidth);
+}
+
+// The program's icons and its manifest, read from the file as data.
+void PrintIconsAndManifest(const char* program)
+{
+    std::printf("icons %u\n", ExtractIconExA(program, -1, nullptr, nullptr, 0));
+    HMODULE module = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) {
+        std::printf("not loadable as data (error %lu)\n", static_cast<unsigned long>(GetLastError()));
+        return;
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        std::printf("icon %d %d\n", size, PictureWidth(module, size));
+    }
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const char* text = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (text) {
+        std::printf("manifest %s\n",
+                    Escaped(std::string(text, SizeofResource(module, found))).c_str());
+    }
+    FreeLibrary(module);
+}
+
+int PrintResources(const char* program)
+{
+    PrintVersionInformation(program);
+    PrintIconsAndManifest(program);
+    return 0;
+}
+
 int RunProgram(const char* program)
 {
     std::string commandLine = std::string("\"") + program + "\"";
@@ -216,8 +321,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--run") {
         return RunProgram(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--resources") {
+        return PrintResources(argv[2]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: wine_probe <title> | --hold-desktop | --run <program>\n");
+        std::fprintf(stderr, "usage: wine_probe <title> | --hold-desktop | --run <program> | "
+                             "--resources <program>\n");
         return 2;
     }
     if (std::string(argv[1]) == "--hold-desktop") {
