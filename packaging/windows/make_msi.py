@@ -125,7 +125,7 @@ def set_times(path, epoch, made_after):
 
 def check_summary(path, package_code, epoch):
     summary = subprocess.run(["msiinfo", "suminfo", path], check=True, capture_output=True,
-                             text=True, env=dict(os.environ, TZ="UTC")).stdout
+                             text=True, env=dict(os.environ, TZ="UTC", LC_ALL="C")).stdout
     fields = dict(line.split(": ", 1) for line in summary.splitlines() if ": " in line)
     when = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc).strftime("%a %b %e %H:%M:%S %Y")
     wanted = {"Revision number (UUID)": braced(package_code), "Created": when,
