@@ -513,6 +513,13 @@
         answer(kSoundNotFound);
         return;
       }
+      // A file the server says is too long is refused before it is read.
+      if (Number(response.headers.get('Content-Length')) > kMaxSoundBytes) {
+        console.error(program + ': ' + address + ': ' + kTooLong);
+        response.body.cancel();
+        answer(kSoundInvalid);
+        return;
+      }
       return readBody(response, function(bytes, complete) {
         var verdict = judgeWave(bytes, complete);
         if (verdict !== null) {
