@@ -109,8 +109,8 @@ class HostileSoundTest(BrowserCase):
                 tab = self.open_page("ylvento")
                 tab.wait_for("demoPage.frames > 2", 60, "the first frames")
                 settled = " || ".join("demoPage.sound.lastResult === %d" % a for a in answers)
-                # The answer settles (a huge file is refused once the page
-                # has read past the limit, not at its first bytes).
+                # The answer settles (a huge file is refused from the
+                # server's stated length, before the page reads it).
                 tab.wait_for("(%s) && demoPage.sound.requests.length > 0" % settled, 120,
                              "an answer in %s" % sorted(answers))
                 frames = tab.evaluate("demoPage.frames")
