@@ -33,20 +33,10 @@ import tempfile
 import time
 
 from demos_testing import processes
-from demos_testing.pages import BrowserError, PageQueries
+from demos_testing.pages import BrowserError
+from demos_testing.webdriver_tab import WebDriverTab
 
 FIREFOX = os.environ.get("DEMOS_FIREFOX", "firefox-esr")
-
-# The keys the programs know, as WebDriver key values (the named ones from
-# the private use area WebDriver gives them).
-KEYS = {
-    "q": "q",
-    "a": "a",
-    "w": "w",
-    "s": "s",
-    "Enter": "\ue007",
-    "Escape": "\ue00c",
-}
 
 # The preferences of every profile. Each group says why.
 PREFERENCES = {
@@ -251,6 +241,9 @@ class Firefox:
                 self.process.returncode, self.output()))
         return self.connection.send(name, parameters, timeout)
 
+    def running(self):
+        return self.process is not None
+
     def output(self):
         try:
             with open(self.log_path, "rb") as file:
@@ -290,92 +283,18 @@ class Firefox:
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
-class Tab(PageQueries):
+class Tab(WebDriverTab):
     """The page shown by one open(); stale once another page is opened."""
 
-    def __init__(self, firefox, generation):
-        self.firefox = firefox
-        self.generation = generation
+    # WebDriver's commands by their Marionette names.
+    NAMES = {
+        "execute sync": "WebDriver:ExecuteScript",
+        "execute async": "WebDriver:ExecuteAsyncScript",
+        "perform actions": "WebDriver:PerformActions",
+        "release actions": "WebDriver:ReleaseActions",
+    }
 
-    def _current(self):
-        if self.firefox.generation != self.generation:
-            raise BrowserError("this page has been replaced by another")
-
-    def send(self, name, parameters=None, timeout=60):
-        self._current()
-        return self.firefox.send(name, parameters, timeout)
-
-    def navigate(self, url, ready="complete", timeout=60):
-        """Shows the page at url and waits until its document is ready
-        ("interactive": read, its scripts run; "complete": loaded). The
-        document shown before is marked first, so that it is not taken for
-        the new one while that is still on its way."""
-        # Marionette's own navigation waits for the program's code even when
-        # told not to wait, so the page is asked to go there itself.
-        self.send("WebDriver:ExecuteScript", {
-            "script": "window.demosLeft = true; location.href = arguments[0];", "args": [url]})
-        states = ["complete"] if ready == "complete" else ["interactive", "complete"]
-        test = ("!window.demosLeft && document.URL === %s && %s.includes(document.readyState)"
-                % (json.dumps(url), json.dumps(states)))
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                if self.evaluate(test, 10):
-                    return
-            except BrowserError as error:
-                # The old document went away under the script.
-                reason = error
-            else:
-                reason = None
-            if time.monotonic() > deadline:
-                raise BrowserError("%s did not become %s in %d s%s" % (
-                    url, ready, timeout, " (%s)" % reason if reason else ""))
-            time.sleep(0.05)
-
-    def close(self):
-        """Leaves the page (for about:blank); a page already replaced is
-        left alone."""
-        if self.firefox.generation == self.generation and self.firefox.process:
-            self.navigate("about:blank")
-            self.firefox.generation += 1
-
-    def evaluate(self, expression, timeout=60):
-        """The value of a JavaScript expression (awaited when it is a
-        promise)."""
-        answer = self.send("WebDriver:ExecuteAsyncScript", {
-            "script": "const done = arguments[arguments.length - 1];"
-                      " Promise.resolve().then(() => (%s)).then("
-                      "   value => done({value: value === undefined ? null : value}),"
-                      "   error => done({error: String(error && error.stack || error)}));"
-                      % expression,
-            "args": [],
-        }, timeout)
-        value = answer.get("value")
-        if value is None:
-            raise BrowserError("%s: no answer" % expression)
-        if "error" in value:
-            raise BrowserError("%s: %s" % (expression, value["error"]))
-        return value["value"]
-
-    def press(self, name):
-        """A key press (down, then up) of a key of KEYS, as Firefox's own
-        input: trusted events, which a page may answer with full screen."""
-        value = KEYS[name]
-        self.send("WebDriver:PerformActions", {"actions": [{
-            "type": "key", "id": "keyboard",
-            "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}],
-        }]})
-        self.send("WebDriver:ReleaseActions")
-
-    def click(self, selector):
-        """A left click in the middle of the element the CSS selector finds."""
-        box = self.centre_of(selector)
-        self.send("WebDriver:PerformActions", {"actions": [{
-            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-            "actions": [
-                {"type": "pointerMove", "origin": "viewport", "x": int(box[0]), "y": int(box[1])},
-                {"type": "pointerDown", "button": 0},
-                {"type": "pointerUp", "button": 0},
-            ],
-        }]})
-        self.send("WebDriver:ReleaseActions")
+    def command(self, name, parameters=None, timeout=60):
+        self.current()
+        answer = self.browser.send(self.NAMES[name], parameters, timeout)
+        return answer.get("value") if isinstance(answer, dict) else answer

@@ -1,5 +1,6 @@
-"""What a page offers a test in either browser (Chromium's tabs here,
-Firefox's in tests/firefox), on top of the browser's own evaluate():
+"""What a page offers a test in every browser (Chromium's tabs, and the
+Firefox and WebKit tabs of demos_testing.webdriver_tab), on top of the
+browser's own evaluate():
 waiting for the page to reach a state, letting it run, finding where to
 click, and reading its canvas."""
 

@@ -34,8 +34,9 @@ import urllib.error
 import urllib.request
 
 from demos_testing import processes
-from demos_testing.marionette import KEYS, free_port
-from demos_testing.pages import BrowserError, PageQueries
+from demos_testing.marionette import free_port
+from demos_testing.pages import BrowserError
+from demos_testing.webdriver_tab import WebDriverTab
 
 DRIVER = os.environ.get("DEMOS_WEBKIT_DRIVER", "WebKitWebDriver")
 
@@ -176,6 +177,9 @@ class WebKit:
     def __exit__(self, *exc):
         self.close()
 
+    def running(self):
+        return self.driver is not None
+
     def send(self, method, path, body=None, timeout=60):
         return self.driver.command(method, path, body, timeout)
 
@@ -195,85 +199,18 @@ class WebKit:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-class Tab(PageQueries):
+class Tab(WebDriverTab):
     """The page shown by one open(); stale once another page is opened."""
 
-    def __init__(self, webkit, generation):
-        self.webkit = webkit
-        self.generation = generation
+    # WebDriver's commands as the method and path of their requests.
+    REQUESTS = {
+        "execute sync": ("POST", "/execute/sync"),
+        "execute async": ("POST", "/execute/async"),
+        "perform actions": ("POST", "/actions"),
+        "release actions": ("DELETE", "/actions"),
+    }
 
-    def send(self, method, path, body=None, timeout=60):
-        if self.webkit.generation != self.generation:
-            raise BrowserError("this page has been replaced by another")
-        return self.webkit.send(method, path, body, timeout)
-
-    def navigate(self, url, ready="complete", timeout=60):
-        """Shows the page at url and waits until its document is ready
-        ("interactive": read, its scripts run; "complete": loaded). The
-        document shown before is marked first, so that it is not taken for
-        the new one while that is still on its way."""
-        self.send("POST", "/execute/sync", {
-            "script": "window.demosLeft = true; location.href = arguments[0];", "args": [url]})
-        states = ["complete"] if ready == "complete" else ["interactive", "complete"]
-        test = ("!window.demosLeft && document.URL === %s && %s.includes(document.readyState)"
-                % (json.dumps(url), json.dumps(states)))
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                if self.evaluate(test, 10):
-                    return
-                reason = None
-            except BrowserError as error:
-                # The old document went away under the script.
-                reason = error
-            if time.monotonic() > deadline:
-                raise BrowserError("%s did not become %s in %d s%s" % (
-                    url, ready, timeout, " (%s)" % reason if reason else ""))
-            time.sleep(0.05)
-
-    def close(self):
-        """Leaves the page (for about:blank); a page already replaced is
-        left alone."""
-        if self.webkit.generation == self.generation and self.webkit.driver:
-            self.navigate("about:blank")
-            self.webkit.generation += 1
-
-    def evaluate(self, expression, timeout=60):
-        """The value of a JavaScript expression (awaited when it is a
-        promise)."""
-        value = self.send("POST", "/execute/async", {
-            "script": "const done = arguments[arguments.length - 1];"
-                      " Promise.resolve().then(() => (%s)).then("
-                      "   value => done({value: value === undefined ? null : value}),"
-                      "   error => done({error: String(error && error.stack || error)}));"
-                      % expression,
-            "args": [],
-        }, timeout)
-        if not isinstance(value, dict):
-            raise BrowserError("%s: no answer" % expression)
-        if "error" in value:
-            raise BrowserError("%s: %s" % (expression, value["error"]))
-        return value.get("value")
-
-    def press(self, name):
-        """A key press (down, then up) of a key of KEYS, as the browser's own
-        input: trusted events, which a page may answer with full screen."""
-        value = KEYS[name]
-        self.send("POST", "/actions", {"actions": [{
-            "type": "key", "id": "keyboard",
-            "actions": [{"type": "keyDown", "value": value}, {"type": "keyUp", "value": value}],
-        }]})
-        self.send("DELETE", "/actions")
-
-    def click(self, selector):
-        """A left click in the middle of the element the CSS selector finds."""
-        box = self.centre_of(selector)
-        self.send("POST", "/actions", {"actions": [{
-            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-            "actions": [
-                {"type": "pointerMove", "origin": "viewport", "x": int(box[0]), "y": int(box[1])},
-                {"type": "pointerDown", "button": 0},
-                {"type": "pointerUp", "button": 0},
-            ],
-        }]})
-        self.send("DELETE", "/actions")
+    def command(self, name, parameters=None, timeout=60):
+        self.current()
+        method, path = self.REQUESTS[name]
+        return self.browser.send(method, path, parameters, timeout)
