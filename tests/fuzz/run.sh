@@ -32,12 +32,18 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)
 
 sdl_option=
+target_build=$build/target
 if [ -n "$sanitized_sdl" ]; then
-    "$here/build-sdl.sh" "$build/sdl"
-    sdl_option="-DSDL2_DIR=$build/sdl/install/lib/cmake/SDL2"
-    target_build=$build/target-sanitized-sdl
-else
-    target_build=$build/target
+    # SDL's source comes from Debian's archive: where it cannot be had (a
+    # mirror without sources), the run goes on over Debian's own SDL, which
+    # still shows every fault of ours, and says so.
+    if "$here/build-sdl.sh" "$build/sdl"; then
+        sdl_option="-DSDL2_DIR=$build/sdl/install/lib/cmake/SDL2"
+        target_build=$build/target-sanitized-sdl
+    else
+        echo "fuzz: SDL could not be built from Debian's source package; fuzzing over" \
+             "Debian's own SDL instead, without the sanitizers inside SDL" >&2
+    fi
 fi
 # shellcheck disable=SC2086 # sdl_option is one word or none; the flags are words
 cmake -S "$here" -B "$target_build" -DCMAKE_CXX_COMPILER=clang++-14 \
