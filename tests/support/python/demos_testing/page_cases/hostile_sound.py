@@ -9,14 +9,9 @@ to one of those the case allows, and a refusal is said on the console once.
 Each case serves a scratch copy of the page's folder with the file in it."""
 
 import os
-import shutil
 import struct
-import tempfile
 
-from demos_testing.page_cases.base import BrowserCase, settings
-
-SOUNDTRACK = "holwen/YlventoRainM2.WAV"
-PLAYED, INVALID_FILE = 0, 296
+from demos_testing.page_cases.soundtrack import INVALID_FILE, PLAYED, SoundtrackFolderCase
 # What the page reads of a sound at most (page.js, as the Linux layer).
 SOUND_LIMIT = 64 << 20
 
@@ -84,28 +79,11 @@ CASES = [
 ]
 
 
-class HostileSoundTest(BrowserCase):
-    @classmethod
-    def served_folder(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="demos-web-hostile-")
-        shutil.copytree(os.path.join(settings.web_dir, "ylvento"),
-                        os.path.join(cls.scratch, "ylvento"),
-                        ignore=shutil.ignore_patterns("holwen"))
-        os.makedirs(os.path.join(cls.scratch, "ylvento", "holwen"))
-        return cls.scratch
-
-    @classmethod
-    def tearDownClass(cls):
-        super().tearDownClass()
-        shutil.rmtree(cls.scratch, ignore_errors=True)
-
+class HostileSoundTest(SoundtrackFolderCase):
     def test_hostile_files_change_nothing_drawn(self):
-        path = os.path.join(self.scratch, "ylvento", SOUNDTRACK)
         for name, make, answers, refusal in CASES:
             with self.subTest(soundtrack=name):
-                if os.path.exists(path):
-                    os.remove(path)
-                make(path)
+                self.place_soundtrack(make)
                 tab = self.open_page("ylvento")
                 tab.wait_for("demoPage.frames > 2", 60, "the first frames")
                 settled = " || ".join("demoPage.sound.lastResult === %d" % a for a in answers)

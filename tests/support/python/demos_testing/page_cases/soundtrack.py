@@ -48,7 +48,10 @@ CASES = [
 ]
 
 
-class SoundtrackTest(BrowserCase):
+class SoundtrackFolderCase(BrowserCase):
+    """Cases serving a scratch copy of ylvento's page folder, its holwen/
+    empty until a case places a soundtrack there."""
+
     @classmethod
     def served_folder(cls):
         cls.scratch = tempfile.mkdtemp(prefix="demos-web-sound-")
@@ -66,11 +69,16 @@ class SoundtrackTest(BrowserCase):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def place_soundtrack(self, make):
+        """The soundtrack make(path) writes, in place of the one before
+        (none for make None)."""
         path = os.path.join(self.scratch, "ylvento", SOUNDTRACK)
         if os.path.exists(path):
             os.remove(path)
         if make:
             make(path)
+
+
+class SoundtrackTest(SoundtrackFolderCase):
 
     def test_the_soundtrack_is_fetched_and_played_or_its_fault_reported(self):
         pictures = {}
