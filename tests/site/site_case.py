@@ -19,6 +19,7 @@ import unittest
 import urllib.parse
 
 from demos_testing import chromium, marionette, program_facts, webkit
+from demos_testing.page_cases import base
 from demos_testing.pages import BrowserError
 from site_server import SiteServer
 
@@ -171,14 +172,5 @@ class SiteCase(unittest.TestCase):
 
 
 def main():
-    argv = parse_settings(sys.argv)
-    program = unittest.main(argv=argv, module="__main__", exit=False,
-                            testRunner=unittest.TextTestRunner(verbosity=2, stream=sys.stdout))
-    result = program.result
-    # As the browser tests' scripts do: a script whose cases all passed or
-    # skipped, with some skipped, says so in the form CTest's skip pattern
-    # looks for; one that failed stays failed.
-    if result.wasSuccessful() and result.skipped:
-        for test, reason in result.skipped:
-            print("[  SKIPPED ] %s: %s" % (test.id(), reason))
-    sys.exit(0 if result.wasSuccessful() else 1)
+    # As the browser tests' scripts are run: skips said in CTest's form.
+    base.run_cases(parse_settings(sys.argv))

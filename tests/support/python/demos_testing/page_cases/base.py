@@ -160,7 +160,12 @@ class BrowserCase(unittest.TestCase):
 
 
 def main():
-    argv = parse_settings(sys.argv)
+    run_cases(parse_settings(sys.argv))
+
+
+def run_cases(argv):
+    """Runs the cases of the script __main__ with the unittest options of
+    argv, and exits with its verdict."""
     program = unittest.main(argv=argv, module="__main__", exit=False,
                             testRunner=unittest.TextTestRunner(verbosity=2, stream=sys.stdout))
     result = program.result
