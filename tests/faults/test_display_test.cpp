@@ -54,21 +54,6 @@ void Flood(const std::string& text)
     XSync(display, False);
 }
 
-// A test of one watched program, and of the scratch directory it may run
-// in: whatever the test's outcome, the program is ended and the directory
-// removed.
-template <typename Base>
-class WatchedProgramTest : public Base {
-protected:
-    void TearDown() override
-    {
-        EndIfRunning(watched);
-        RemoveTree(directory);
-    }
-    WatchedProgram watched;
-    std::string directory;
-};
-
 class KeyFlood : public WatchedProgramTest<::testing::TestWithParam<const Program*>> {};
 
 } // namespace

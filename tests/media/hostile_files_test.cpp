@@ -162,16 +162,7 @@ long PeakResidentKib(int pid)
     return -1;
 }
 
-class HostileSoundtrack : public ::testing::TestWithParam<HostileCase> {
-protected:
-    void TearDown() override
-    {
-        EndIfRunning(watched);
-        RemoveTree(directory);
-    }
-    WatchedProgram watched;
-    std::string directory;
-};
+class HostileSoundtrack : public WatchedProgramTest<::testing::TestWithParam<HostileCase>> {};
 
 } // namespace
 

@@ -44,6 +44,21 @@ FrameStats ReadStats(const WatchedProgram& program);
 // stats file; the fixtures' tear-down.
 void EndIfRunning(WatchedProgram& program);
 
+// A test of one watched program, and of the scratch directory it may run
+// in: whatever the test's outcome, the program is ended and the directory
+// removed.
+template <typename Base>
+class WatchedProgramTest : public Base {
+protected:
+    void TearDown() override
+    {
+        EndIfRunning(watched);
+        RemoveTree(directory);
+    }
+    WatchedProgram watched;
+    std::string directory;
+};
+
 // Waits until at least count frames have been presented; false when the
 // program ended first or timeoutMs passed.
 bool WaitForFrames(const WatchedProgram& program, unsigned long long count, int timeoutMs);
