@@ -42,6 +42,11 @@ NOTICE_TEXT = _facts["notice_text"].replace("\\n", "\n")
 # The bytes the program hands to the system.
 NOTICE_BYTES = NOTICE_TEXT.encode("cp1251")
 
+FAILURE_BOX_CAPTION = _facts["failure_box_caption"]
+PIXEL_FORMAT_FAILURE = _facts["pixel_format_failure"]
+SOUNDTRACK_FILE = _facts["soundtrack_file"]
+SOUNDTRACK_COMMAND = _facts["soundtrack_command"]
+
 PROGRAMS = {
     name: Program(name, _facts[name + ".notice"] == "yes",
                   bool(_facts[name + ".keys"]), _facts[name + ".keys"].split())
