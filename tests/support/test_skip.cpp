@@ -5,6 +5,7 @@
 // registration gives in DEMOS_TEST_SKIP, instead of running.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,11 @@ public:
     {
         const char* reason = std::getenv("DEMOS_TEST_SKIP");
         if (reason != nullptr && *reason != '\0') {
+            // A skip in the global set-up runs no test but reports them
+            // passed, without GoogleTest's mark: the mark is printed here,
+            // for CTest to report the test skipped.
+            std::printf("[  SKIPPED ] %s\n", reason);
+            std::fflush(stdout);
             GTEST_SKIP() << reason;
         }
     }
