@@ -19,8 +19,11 @@
 # DEMOS_ARM64_BUILD_DIR, DEMOS_PACKAGE_BUILD_DIR,
 # DEMOS_PACKAGE_ARM64_BUILD_DIR and DEMOS_RELEASE_OUT choose other build
 # folders; DEMOS_CTEST_TIMEOUT (seconds, default 3000) bounds the whole
-# test run; DEMOS_TEST_JOBS runs that many tests at once (default 1: tests
-# that hold the test display never meet, ctest -j keeps them apart).
+# test run; DEMOS_TEST_JOBS runs that many tests at once (default: one per
+# processor, nproc; 1 runs them one after another). Tests that share
+# something (the test display, the Wine prefix, the kernel's emulator
+# registrations) never meet: their registrations give ctest the locks that
+# keep them apart, and the whole builds the processors they take.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DEMOS_TEST_BUILD_DIR:-$root/build/test}
@@ -30,7 +33,7 @@ arm64=${DEMOS_ARM64_BUILD_DIR:-$root/build/arm64}
 release=${DEMOS_RELEASE_OUT:-$root/build/dist}
 web=$root/build/web
 ctest_timeout=${DEMOS_CTEST_TIMEOUT:-3000}
-test_jobs=${DEMOS_TEST_JOBS:-1}
+test_jobs=${DEMOS_TEST_JOBS:-$(nproc)}
 # shellcheck source-path=SCRIPTDIR source=lib/common.sh
 . "$root/scripts/lib/common.sh"
 started=$(date +%s)
