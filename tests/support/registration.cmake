@@ -61,8 +61,7 @@
 #       cannot carry lists: one fixture, no LOCKS.
 include_guard(GLOBAL)
 
-set(DEMOS_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
-cmake_path(NORMAL_PATH DEMOS_TESTS_DIR)
+get_filename_component(DEMOS_TESTS_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(DEMOS_SKIPPED_OUTPUT "\\[  SKIPPED \\]")
 
 # The Python package the scripted tests share (tests/support/python/
