@@ -143,9 +143,9 @@ Window WaitForNoticeAlone(const ProgramSession& session)
         EXPECT_FALSE(session.launcher.programWindowShown())
             << "the window must wait for the notice";
     }
-    // Where the display cannot switch (Xvfb) the mode tells nothing; the
-    // window's check (ExpectWindowCoversTheScreen) marks a test skipped.
-    if (ModeSwitchAvailable()) {
+    // Where the display cannot switch (Xvfb) the mode tells nothing, and
+    // the test is marked skipped for it.
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(ScreenModeIs(kDesktopMode)) << "the display must not switch before the notice";
     }
     return box;
@@ -232,9 +232,7 @@ void ExpectNormalQuit(ProgramSession& session)
     EXPECT_EQ(end.code, 1) << Describe(session);
     std::string output = ReadOutput(session.process);
     EXPECT_FALSE(HasSanitizerReport(output)) << output;
-    if (ModeSwitchAvailable()) {
-        ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
-    }
+    ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
 }
 
 std::string Describe(const ProgramSession& session)

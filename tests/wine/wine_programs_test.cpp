@@ -69,9 +69,7 @@ protected:
         }
         // Wine's desktop process records the mode the screen shows when it
         // starts as the one a program's restore returns to.
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
         StartWineSession();
     }
     void TearDown() override
@@ -79,9 +77,7 @@ protected:
         EndIfRunning(session);
         EndWineProcesses();
         std::remove(session.process.outputPath.c_str());
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
         if (!scratch.empty()) {
             RemoveTree(scratch);
         }
