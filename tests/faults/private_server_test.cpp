@@ -46,6 +46,8 @@ bool ReportsLostServer(const std::string& output, const std::string& display)
 
 class WithoutGlx : public WithoutGlxSuite {
 protected:
+    // Each test starts on the server's own mode, whatever a test before left.
+    void SetUp() override { RestoreDesktopMode(); }
     void TearDown() override { EndIfRunning(watched); }
     WatchedProgram watched;
 };
@@ -86,8 +88,12 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     // On a server that cannot switch (Xvfb) the mode is the same whatever
     // the program does: the test is marked skipped for these checks.
     if (ScreenModeCheckable()) {
-        EXPECT_EQ(whileBoxIsUp.width, before.width) << "the display was switched before the box";
-        EXPECT_EQ(whileBoxIsUp.height, before.height) << "the display was switched before the box";
+        EXPECT_EQ(before.width, kDesktopMode.width);
+        EXPECT_EQ(before.height, kDesktopMode.height);
+        EXPECT_EQ(whileBoxIsUp.width, kDesktopMode.width)
+            << "the display was switched before the box";
+        EXPECT_EQ(whileBoxIsUp.height, kDesktopMode.height)
+            << "the display was switched before the box";
         ScreenSize after = CurrentScreenMode();
         EXPECT_EQ(after.width, before.width);
         EXPECT_EQ(after.height, before.height);

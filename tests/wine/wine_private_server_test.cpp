@@ -26,6 +26,9 @@ protected:
     {
         RequireWine();
         if (!HasFatalFailure() && server.pid > 0) {
+            // Wine's desktop process records the mode the screen shows when
+            // it starts: the server's own, whatever a test before left.
+            RestoreDesktopMode();
             StartWineSession();
         }
     }
@@ -44,7 +47,6 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
 {
     ASSERT_GT(server.pid, 0) << "no X server without GLX could be started";
     const Program& program = *GetParam();
-    const ScreenSize before = CurrentScreenMode();
     child = StartProgramUnderWine(program);
     if (program.hasNotice) {
         ASSERT_TRUE(DismissNotice(kStartMs)) << DescribeProgram(child);
@@ -74,8 +76,10 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     // On a server that cannot switch (Xvfb) the mode is the same whatever
     // the program does: the test is marked skipped for this check.
     if (ScreenModeCheckable()) {
-        EXPECT_EQ(whileBoxIsUp.width, before.width) << "the display was switched before the box";
-        EXPECT_EQ(whileBoxIsUp.height, before.height) << "the display was switched before the box";
+        EXPECT_EQ(whileBoxIsUp.width, kDesktopMode.width)
+            << "the display was switched before the box";
+        EXPECT_EQ(whileBoxIsUp.height, kDesktopMode.height)
+            << "the display was switched before the box";
     }
 }
 
