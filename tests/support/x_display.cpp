@@ -26,8 +26,8 @@ static bool ModeSwitchAvailable()
 
 static void SkipScreenModeChecks()
 {
-    GTEST_SKIP() << "the test display cannot switch modes (Xvfb, DEMOS_TEST_MODE_SWITCH is not "
-                    "1): the screen-mode checks were left out";
+    GTEST_SKIP() << "the X server of this test cannot switch modes (Xvfb: DEMOS_TEST_MODE_SWITCH "
+                    "is not 1), so its screen-mode checks were left out";
 }
 
 bool ScreenModeCheckable()
