@@ -1,9 +1,0 @@
-"""Escape ends either program on its page, in headless Chromium: the cases of
-demos_testing.page_cases.escape, run as tests/web/CMakeLists.txt registers
-them (python3 escape_test.py --web-dir=... [unittest options])."""
-
-from demos_testing.page_cases import base
-from demos_testing.page_cases.escape import EscapeTest  # noqa: F401 (unittest finds it here)
-
-if __name__ == "__main__":
-    base.main()
