@@ -1,17 +1,22 @@
-"""Hostile soundtrack files on ylvento's page, fetched and decoded by the
-browser: a file far longer than a sound may be (sparse, so nearly free on
+"""Hostile soundtrack files on ylvento's page, fetched and decoded by headless
+Chromium: a file far longer than a sound may be (sparse, so nearly free on
 disk), a header claiming more than the file holds, a file with no RIFF
 header, chunk sizes at their largest, samples that are no numbers and
 frames cut short. Each changes nothing the page draws: the frames go on
 from the first, the program never ends, the play command's answer settles
 to one of those the case allows, and a refusal is said on the console once.
 
-Each case serves a scratch copy of the page's folder with the file in it."""
+Each case serves a scratch copy of the page's folder with the file in it.
+
+Run as tests/web/CMakeLists.txt registers it: python3 hostile_sound_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
+"""
 
 import os
 import struct
 
-from demos_testing.page_cases.soundtrack import INVALID_FILE, PLAYED, SoundtrackFolderCase
+import browser_case
+from soundtrack_test import INVALID_FILE, PLAYED, SoundtrackFolderCase
 # What the page reads of a sound at most (page.js, as the Linux layer).
 SOUND_LIMIT = 64 << 20
 
@@ -104,3 +109,7 @@ class HostileSoundTest(SoundtrackFolderCase):
                         said = [t for t in errors if refusal in t]
                         self.assertEqual(len(said), 1, errors)
                 tab.close()
+
+
+if __name__ == "__main__":
+    browser_case.main()

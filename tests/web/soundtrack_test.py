@@ -1,20 +1,28 @@
-"""ylvento's soundtrack on its page: the play command fetches
+"""ylvento's soundtrack on its page, in headless Chromium (and in Firefox by
+tests/firefox/firefox_soundtrack_test.py): the play command fetches
 holwen/YlventoRainM2.WAV next to the page and plays it through Web Audio;
 a missing or broken file is reported to the program by its result code
 (a broken one is also said once on the console) and changes nothing it
 draws.
 
 Each case serves a scratch copy of the page's folder with the file as the
-case wants it, so that the build's output stays as it was built."""
+case wants it, so that the build's output stays as it was built.
+
+Run as tests/web/CMakeLists.txt registers it: python3 soundtrack_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
+"""
 
 import os
 import shutil
 import subprocess
 import tempfile
 
-from demos_testing.page_cases.base import BrowserCase, settings
+import browser_case
+from browser_case import BrowserCase, settings
+from demos_testing.program_facts import SOUNDTRACK_FILE
 
-SOUNDTRACK = "holwen/YlventoRainM2.WAV"
+# The folder next to the page the soundtrack is fetched from.
+SOUND_FOLDER = os.path.dirname(SOUNDTRACK_FILE)
 FRAME = 20
 
 # The media command's result codes the page reports.
@@ -59,8 +67,8 @@ class SoundtrackFolderCase(BrowserCase):
         # stays out.
         shutil.copytree(os.path.join(settings.web_dir, "ylvento"),
                         os.path.join(cls.scratch, "ylvento"),
-                        ignore=shutil.ignore_patterns("holwen"))
-        os.makedirs(os.path.join(cls.scratch, "ylvento", "holwen"))
+                        ignore=shutil.ignore_patterns(SOUND_FOLDER))
+        os.makedirs(os.path.join(cls.scratch, "ylvento", SOUND_FOLDER))
         return cls.scratch
 
     @classmethod
@@ -71,7 +79,7 @@ class SoundtrackFolderCase(BrowserCase):
     def place_soundtrack(self, make):
         """The soundtrack make(path) writes, in place of the one before
         (none for make None)."""
-        path = os.path.join(self.scratch, "ylvento", SOUNDTRACK)
+        path = os.path.join(self.scratch, "ylvento", SOUNDTRACK_FILE)
         if os.path.exists(path):
             os.remove(path)
         if make:
@@ -82,7 +90,7 @@ class SoundtrackTest(SoundtrackFolderCase):
 
     def test_the_soundtrack_is_fetched_and_played_or_its_fault_reported(self):
         pictures = {}
-        address = self.server.url("ylvento/" + SOUNDTRACK)
+        address = self.server.url("ylvento/" + SOUNDTRACK_FILE)
         for name, make, result in CASES:
             with self.subTest(soundtrack=name):
                 self.place_soundtrack(make)
@@ -92,7 +100,7 @@ class SoundtrackTest(SoundtrackFolderCase):
                 requests = tab.evaluate("demoPage.sound.requests")
                 self.assertIn(address, requests)
                 self.assertEqual(set(requests), {address}, "other files were asked for")
-                self.assertIn("/ylvento/" + SOUNDTRACK, self.server.requested())
+                self.assertIn("/ylvento/" + SOUNDTRACK_FILE, self.server.requested())
                 if result == PLAYED:
                     tab.wait_for("demoPage.sound.playing", 30, "the soundtrack to play")
                 else:
@@ -124,3 +132,6 @@ class SoundtrackTest(SoundtrackFolderCase):
                 self.assertEqual(pictures[name].rgb, pictures["tone"].rgb,
                                  "frame %d differs from the one with the soundtrack" % FRAME)
 
+
+if __name__ == "__main__":
+    browser_case.main()

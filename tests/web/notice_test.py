@@ -1,9 +1,15 @@
-"""quorvane's start-up notice on its page: the box comes first, with the
+"""quorvane's start-up notice on its page, in headless Chromium (and in Firefox
+by tests/firefox/firefox_notice_test.py): the box comes first, with the
 program's own caption, icon and text (its Windows-1251 bytes, decoded), no
-frame is drawn while it is up, and its dismissal starts the frames."""
+frame is drawn while it is up, and its dismissal starts the frames.
 
+Run as tests/web/CMakeLists.txt registers it: python3 notice_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
+"""
+
+import browser_case
+from browser_case import BrowserCase
 from demos_testing import program_facts
-from demos_testing.page_cases.base import BrowserCase
 
 
 class NoticeTest(BrowserCase):
@@ -59,3 +65,6 @@ class NoticeTest(BrowserCase):
         tab.wait_for("demoPage.frames > 0", 60, "ylvento's first frame")
         self.assertFalse(tab.evaluate("document.getElementById('message-box').open"))
 
+
+if __name__ == "__main__":
+    browser_case.main()

@@ -15,10 +15,15 @@ The page fits the phone's viewport in both orientations (the canvas whole
 and in its 4:3 shape, filling the width or the height, nothing to scroll),
 in full screen too, and the gestures' hint shows there and not on the
 desktop page, which keeps its 800 x 600 canvas at the top left.
+
+Run as tests/web/CMakeLists.txt registers it: python3 touch_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
 """
 
+import browser_case
+from browser_case import BrowserCase, page_path
 from demos_testing import program_facts
-from demos_testing.page_cases.base import BrowserCase, page_path
+from picture_shift import shifted_matches
 
 PORTRAIT, LANDSCAPE = (390, 844), (844, 390)
 ORIENTATIONS = {PORTRAIT: "portrait", LANDSCAPE: "landscape"}
@@ -57,24 +62,6 @@ GESTURES = [
     ("swipe left", "w", 30),
     ("swipe right", "s", 30),
 ]
-
-
-def shifted_matches(moved, still, dx):
-    """How many lit pixels of the picture moved have the colour of the
-    pixel dx columns to their left (right, for a negative dx) in the
-    picture still: how much of it is still's picture moved dx to the
-    right."""
-    mask = moved.lit_mask()
-    width = moved.width
-    count = 0
-    for at, lit in enumerate(mask):
-        x = at % width
-        if not lit or not 0 <= x - dx < width:
-            continue
-        source = at - dx
-        if moved.rgb[3 * at:3 * at + 3] == still.rgb[3 * source:3 * source + 3]:
-            count += 1
-    return count
 
 
 # Where the page's parts are, in CSS pixels of the viewport, and how far
@@ -344,3 +331,7 @@ class TouchTest(BrowserCase):
                 canvas = layout["canvas"]
                 self.assertEqual([canvas[side] for side in ("left", "top", "width", "height")],
                                  [0, 0, 800, 600])
+
+
+if __name__ == "__main__":
+    browser_case.main()

@@ -1,7 +1,8 @@
 """The pages' frames against Mesa's: the same frame of the same program,
 drawn by the native program on the test display (read back by the capture
-preload) and by the page held at that frame in headless Chromium, with the
-same keys taken before it.
+preload) and by the page held at that frame in headless Chromium (in
+Firefox by tests/firefox/firefox_picture_test.py), with the same keys taken
+before it.
 
 The keys reach the two sides at different frames (the page takes them
 before its first frame, the native program after its first), which leaves
@@ -10,13 +11,17 @@ dispatch, and a w or s nudge shifts the aim point by the same amount
 whatever the frame it came in, as long as the aim point is still on its way
 to the first target (the first few hundred frames) and the nudge came two
 frames before the one compared.
+
+Run as tests/web/CMakeLists.txt registers it: python3 picture_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
 """
 
 import os
 
+import browser_case
+from browser_case import BrowserCase, settings
 from demos_testing import program_facts
 from demos_testing.native_frame import capture_frame
-from demos_testing.page_cases.base import BrowserCase, settings
 from demos_testing.pixels import Agreement, write_ppm
 
 POINTS, LINE_STRIP, TRIANGLE_STRIP = "points", "line strip", "triangle strip"
@@ -180,3 +185,6 @@ class PictureTest(BrowserCase):
             tab.close()
         return self.page[key]
 
+
+if __name__ == "__main__":
+    browser_case.main()

@@ -1,10 +1,15 @@
-"""Start again: once a program has ended, the page says so plainly (not as
+"""Start again, in headless Chromium: once a program has ended, the page says so plainly (not as
 a failure) and its button starts the program again on the same page, with
 no reload: a fresh instance on a fresh canvas, quorvane's notice first
-again, frames again, and Escape ends that run too."""
+again, frames again, and Escape ends that run too.
 
+Run as tests/web/CMakeLists.txt registers it: python3 restart_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
+"""
+
+import browser_case
+from browser_case import BrowserCase
 from demos_testing import program_facts
-from demos_testing.page_cases.base import BrowserCase
 
 STATUS = "document.getElementById('status').textContent"
 BUTTON_SHOWN = ("(() => { const b = document.getElementById('start-again');"
@@ -62,3 +67,7 @@ class RestartTest(BrowserCase):
                          if text == "%s ended with exit code 1" % program]
                 self.assertEqual(len(ended), 2, "the console's lines of the two ends")
                 self.assertEqual(tab.exceptions(), [])
+
+
+if __name__ == "__main__":
+    browser_case.main()

@@ -1,7 +1,14 @@
-"""Escape ends either program on its page: the page says plainly that it
-has ended, with the exit code 1 in demoPage, and no frame follows."""
+"""Escape ends either program on its page, in headless Chromium
+(tests/firefox/firefox_escape_test.py builds Firefox's case on these): the
+page says plainly that it has ended, with the exit code 1 in demoPage, and
+no frame follows.
 
-from demos_testing.page_cases.base import BrowserCase
+Run as tests/web/CMakeLists.txt registers it: python3 escape_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line).
+"""
+
+import browser_case
+from browser_case import BrowserCase
 
 
 class EscapeTest(BrowserCase):
@@ -41,3 +48,6 @@ class EscapeTest(BrowserCase):
         tab.wait_for("demoPage.frames > 0", 60, "frames after the notice")
         self.assertIsNone(tab.evaluate("demoPage.exitCode"))
 
+
+if __name__ == "__main__":
+    browser_case.main()

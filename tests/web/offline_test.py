@@ -1,12 +1,17 @@
-"""The pages as installable, offline web apps, in Chromium with a phone's
-screen, served under a sub-path as a host may serve the site: the browser
+"""The pages as installable, offline web apps, in headless Chromium with a
+phone's screen, served under a sub-path as a host may serve the site: the browser
 finds nothing against installing either; the service worker activates and
 keeps exactly the page's files; with the server stopped, a reload starts
 the program and draws frames; a second release (a copy of the page folder
 with one file changed and its worker written again with another version),
 served at the same origin and path, replaces every kept file: its cache
 holds exactly its list, the first release's cache is gone, and the page
-gets the new files."""
+gets the new files.
+
+Run as tests/web/CMakeLists.txt registers it: python3 offline_test.py
+--web-dir=... [unittest options] (browser_case.py has the whole line); the
+folder may be build/web or the release folder, which both hold the two pages.
+"""
 
 import json
 import os
@@ -17,9 +22,11 @@ import tempfile
 import time
 import wave
 
+import browser_case
+from browser_case import BrowserCase, settings
 from demos_testing import program_facts
-from demos_testing.page_cases.base import BrowserCase, settings
 from demos_testing.page_server import PageServer
+from demos_testing.program_facts import SOUNDTRACK_FILE
 
 SUB_PATH = "/some/path/"
 PHONE = (844, 390)  # a phone turned, as the manifest asks
@@ -29,7 +36,6 @@ CACHES = ("caches.keys().then(names => Promise.all(names.map(name => caches.open
           ".then(c => c.keys()).then(rs => [name, rs.map(r => r.url).sort()]))))")
 # A mark at the end of page.css that a test reads back from the page.
 MARK = "/* second release */\n"
-SOUNDTRACK = "holwen/YlventoRainM2.WAV"
 KEPT_SOUND = ("caches.keys().then(names => Promise.all(names.map(name => caches.open(name)"
               ".then(c => c.match(%s))))).then(found => found.filter(Boolean).length)")
 
@@ -180,17 +186,17 @@ class OfflineTest(BrowserCase):
                 folder = os.path.join(self.copies, content.replace(" ", "-"))
                 shutil.copytree(os.path.join(settings.web_dir, "ylvento"),
                                 os.path.join(folder, "ylvento"))
-                sound = os.path.join(folder, "ylvento", SOUNDTRACK)
+                sound = os.path.join(folder, "ylvento", SOUNDTRACK_FILE)
                 if kept:
                     write_wave(sound)
                 else:
                     os.makedirs(os.path.dirname(sound))
                     with open(sound, "wb") as file:
                         file.write(b"not found, said as a page\n" * 4)
-                self.assertNotIn(SOUNDTRACK, worker_facts(settings.web_dir, "ylvento")[1])
+                self.assertNotIn(SOUNDTRACK_FILE, worker_facts(settings.web_dir, "ylvento")[1])
                 server = self.serve(folder)
                 url = server.url("ylvento/index.html")
-                address = json.dumps(server.url("ylvento/" + SOUNDTRACK))
+                address = json.dumps(server.url("ylvento/" + SOUNDTRACK_FILE))
                 tab = self.phone_tab(url)
                 self.activated(tab)
                 self.assertEqual(tab.evaluate(KEPT_SOUND % address), 0,
@@ -201,7 +207,8 @@ class OfflineTest(BrowserCase):
                 tab.wait_for("navigator.serviceWorker.controller !== null", 30, "the worker")
                 tab.wait_for("document.getElementById('status').textContent === 'ylvento is running'",
                              60, "ylvento to run")
-                asked = server.url("ylvento/" + SOUNDTRACK).split("127.0.0.1:%d" % server.port)[1]
+                asked = server.url("ylvento/" + SOUNDTRACK_FILE).split(
+                    "127.0.0.1:%d" % server.port)[1]
                 self.wait_until(lambda: asked in server.requested(), "the soundtrack's request")
                 tab.settle(1000)
                 self.assertEqual(tab.evaluate(KEPT_SOUND % address), 1 if kept else 0)
@@ -240,3 +247,7 @@ class OfflineTest(BrowserCase):
                     " setTimeout(() => done(seen), 3000); })"
                     ".then(seen => [seen.sort(), Boolean(window.inlineRan), Boolean(window.evalRan)])")
                 self.assertEqual(refused, [["script-src", "script-src-elem"], False, False])
+
+
+if __name__ == "__main__":
+    browser_case.main()
