@@ -209,6 +209,11 @@ void RequireWine()
     ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no WINEPREFIX given (--wine-env)";
 }
 
+std::string WindowsBuildDir()
+{
+    return windowsDir;
+}
+
 std::string WindowsProgramPath(const Program& program)
 {
     return windowsDir + "/" + program.name + ".exe";

@@ -28,6 +28,9 @@ bool TakeWineArguments(int argc, char** argv);
 // callers check HasFatalFailure().
 void RequireWine();
 
+// The Windows build under test (--windows-dir).
+std::string WindowsBuildDir();
+
 // The program's executable in the Windows build.
 std::string WindowsProgramPath(const Program& program);
 

@@ -16,6 +16,8 @@
 #   WINE_ENVIRONMENT         what a test that starts Wine itself must set
 #   WINE_LOCALE_ENVIRONMENT  what makes Wine's ANSI code page Windows-1251
 #                            (a Russian locale compiled into the prefix)
+#   WINE_LAUNCHER            run_under_wine.sh, which starts every Windows
+#                            program the tests run
 #   demos_wine_arguments(<out>)
 #       both, as the arguments the tests that start Wine themselves take
 #       (tests/support/wine/wine_session.h, tests/callstream/targets/wine.py):
@@ -27,13 +29,15 @@ set(DEMOS_WINDOWS64_DIR "" CACHE PATH "64-bit Windows build (with DEMOS_TESTS=ON
 set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
 find_program(WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+# How every test starts a Windows program under Wine.
+set(WINE_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh)
 
 # Defined before the check below, so that a build without Wine tests still
 # reads the callers (they register nothing then: WINE_ARCHES is empty).
 function(add_wine_test name exe)
   foreach(bits IN LISTS WINE_ARCHES)
     demos_add_test(wine${bits}.${name} TIMEOUT 180 DISPLAY test
-      COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
+      COMMAND ${WINE_LAUNCHER} ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN})
     set_wine_test_properties(wine${bits}.${name})
   endforeach()
 endfunction()
@@ -94,4 +98,15 @@ set_tests_properties(wine.prefix.create PROPERTIES
   FIXTURES_SETUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
 set_tests_properties(wine.prefix.remove PROPERTIES
   FIXTURES_CLEANUP wine_prefix ENVIRONMENT "WINE=${WINE64_LOADER}")
+
+# The launcher reads each program's own exit code (wine_launcher_test.cpp).
+add_executable(wine_launcher_test ${CMAKE_CURRENT_LIST_DIR}/wine_launcher_test.cpp)
+target_link_libraries(wine_launcher_test PRIVATE wine_session temp_directory)
+foreach(bits IN LISTS WINE_ARCHES)
+  demos_wine_arguments(wine_arguments)
+  demos_discover_tests(wine_launcher_test TEST_PREFIX "wine${bits}." NO_PRETTY_VALUES
+    EXTRA_ARGS --wine-loader=${WINE${bits}_LOADER} --windows-dir=${DEMOS_WINDOWS${bits}_DIR}
+               ${wine_arguments}
+    TIMEOUT 180 DISPLAY test PROPERTIES FIXTURES_REQUIRED wine_prefix)
+endforeach()
 
