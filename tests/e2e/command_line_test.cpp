@@ -4,6 +4,7 @@
 // screen mode or even connecting to a display; "--" ends the options; an
 // answer that cannot be written is said on stderr with exit code 1; any
 // other argument is left to the program, which runs as always.
+#include "program_facts.h"
 #include "program_session.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ void ExpectUsage(const Program& program, const std::string& output)
     if (program.takesKeys) {
         EXPECT_NE(output.find("q, a"), std::string::npos) << output;
         EXPECT_NE(output.find("w, s"), std::string::npos) << output;
-        EXPECT_NE(output.find("holwen/YlventoRainM2.WAV"), std::string::npos) << output;
+        EXPECT_NE(output.find(kSoundtrackFile), std::string::npos) << output;
     }
     if (program.hasNotice) {
         EXPECT_NE(output.find("Enter"), std::string::npos) << output;
