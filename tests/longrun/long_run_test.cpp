@@ -6,6 +6,7 @@
 // sanitized build must have nothing to report when it ends.
 #include "demo_programs.h"
 #include "process_tree.h"
+#include "sanitizer_options.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -47,9 +48,7 @@ unsigned long long RunFrames()
 // quarantine it settles within the first frames, and growth is growth.
 std::string SanitizerSettings()
 {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (inherited ? std::string(inherited) + ":" : "") +
-           "verify_asan_link_order=0:quarantine_size_mb=4";
+    return AsanOptionsSetting("quarantine_size_mb=4");
 }
 
 // One step of a cycle through ylvento's modes: the keys typed, then the
