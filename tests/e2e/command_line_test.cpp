@@ -118,9 +118,12 @@ TEST_P(InformationOption, LeavesTheTestDisplayAlone)
     XSelectInput(display, root, NoEventMask);
     XSync(display, True);
     EXPECT_EQ(created, 0) << "windows were made while the program answered";
-    ScreenSize after = CurrentScreenMode();
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    // Only a server that can switch modes could show a switch.
+    if (ScreenModeCheckable()) {
+        ScreenSize after = CurrentScreenMode();
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
 }
 
 std::vector<OptionCase> OptionCases()

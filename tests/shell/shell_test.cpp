@@ -1,6 +1,7 @@
 // WinMain and WndProc end to end inside one process: start-up order, the
 // four context set-up failures, the teardown's three triggers, and message
 // handling before each frame. The layer is reset between tests.
+#include "program_facts.h"
 #include "recording_scene.h"
 #include "shell.h"
 #include "test_seam.h"
@@ -182,8 +183,8 @@ TEST_F(ShellTest, EscapeTearsDownBeforeTheSceneSeesItAndNoFrameFollows)
     EXPECT_EQ(RunProgram(), 1);
 
     EXPECT_TRUE(contextCurrent);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 600);
+    EXPECT_EQ(viewport[2], kProgramModeWidth);
+    EXPECT_EQ(viewport[3], kProgramModeHeight);
     EXPECT_EQ(scene.framesRendered, 3);
     EXPECT_EQ(scene.characters, std::vector<int>{27});
     EXPECT_EQ(scene.contextAliveAtCharacter, std::vector<bool>{false});

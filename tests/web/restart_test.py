@@ -54,7 +54,7 @@ class RestartTest(BrowserCase):
                 self.assertTrue(tab.evaluate(
                     "(() => { const c = document.getElementById('canvas');"
                     " return c !== window.firstCanvas && c.isConnected && !firstCanvas.isConnected"
-                    " && c.width === 800 && c.height === 600; })()"),
+                    " && c.width === %d && c.height === %d; })()" % program_facts.PROGRAM_MODE),
                     "the second run is not on a fresh canvas in the first one's place")
 
                 self.end_with_escape(tab, program)

@@ -233,8 +233,9 @@ class TouchTest(BrowserCase):
             # Full screen, the canvas fills the screen and its picture is
             # shown contained in it.
             self.assertEqual(layout["fit"], "contain", what)
-            scale = min(canvas["width"] / 800, canvas["height"] / 600)
-            shown["width"], shown["height"] = 800 * scale, 600 * scale
+            picture_width, picture_height = program_facts.PROGRAM_MODE
+            scale = min(canvas["width"] / picture_width, canvas["height"] / picture_height)
+            shown["width"], shown["height"] = picture_width * scale, picture_height * scale
         self.assertGreaterEqual(canvas["left"], 0, what)
         self.assertGreaterEqual(canvas["top"], 0, what)
         self.assertLessEqual(canvas["right"], width + 0.5, what)
@@ -320,7 +321,8 @@ class TouchTest(BrowserCase):
         quorvane = self.open_phone_page("quorvane", PORTRAIT)
         self.start_drawing(quorvane, "quorvane", by_tap=True)
         self.assertIsNone(quorvane.evaluate(LAYOUT)["hint"], "quorvane's page has a hint")
-        # The desktop page: no hint, and its 800 x 600 canvas at the top left.
+        # The desktop page: no hint, and its canvas of the program mode at
+        # the top left.
         for program in program_facts.PROGRAMS:
             with self.subTest(desktop=program):
                 desktop = self.open_page(program)
@@ -330,7 +332,7 @@ class TouchTest(BrowserCase):
                                 "the desktop page shows the hint: %s" % layout["hint"])
                 canvas = layout["canvas"]
                 self.assertEqual([canvas[side] for side in ("left", "top", "width", "height")],
-                                 [0, 0, 800, 600])
+                                 [0, 0, *program_facts.PROGRAM_MODE])
 
 
 if __name__ == "__main__":
