@@ -1,7 +1,8 @@
 // The two places where the tests reach into the layer: a step made to fail,
 // and a message box recorded instead of shown. The programs' library links
-// seam_hooks_off.cpp, whose hooks never fire; the tests' library links
-// test_seam.cpp instead. Nothing else of the seam is visible to the layer.
+// seam_hooks_off.cpp, whose hooks never fire; the tests link the layer's
+// objects with hooks of their own instead. Nothing else of the tests is
+// visible to the layer.
 #pragma once
 
 #include "win32.h"

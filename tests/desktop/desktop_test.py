@@ -1,8 +1,9 @@
 """Both programs on GNOME's compositor (tests/desktop/gnome_desktop.py), as a
 user meets them there: quorvane's notice first, then one full-screen
-800 x 600 picture with the keyboard, q changing ylvento's drawing, Escape and
-the desktop's close request (Alt+F4, handled by mutter) ending the program
-with exit code 1, and the compositor's 1280 x 1024 mode unchanged throughout.
+picture in the programs' mode with the keyboard, q changing ylvento's
+drawing, Escape and the desktop's close request (Alt+F4, handled by mutter)
+ending the program with exit code 1, and the compositor's own mode unchanged
+throughout (both modes from demos_testing.program_facts).
 
     desktop_test.py --backend xwayland|wayland --ylvento=... --quorvane=...
                     --probe=libdesktop_probe.so --dismiss-notice=...
@@ -133,7 +134,9 @@ class Run:
             supp = os.path.join(folder, "lsan.supp")
             with open(arguments.lsan_suppressions) as project, open(supp, "w") as combined:
                 combined.write(project.read() + WAYLAND_LEAKS)
-            environment["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0" % supp
+            # Only the list: the program's other leak check settings are
+            # built into it (tests/sanitizer/sanitizer_options.h).
+            environment["LSAN_OPTIONS"] = "suppressions=%s" % supp
         with open(self.output_path, "wb") as output:
             self.process = desktop.start_program([getattr(arguments, program)], environment, output)
 
@@ -170,7 +173,7 @@ def check_notice(desktop, run, arguments):
 
 
 def check_window(desktop, run, arguments):
-    """One full-screen 800 x 600 picture with the keyboard; returns the X
+    """One full-screen picture in MODE with the keyboard; returns the X
     window (0 on Wayland)."""
     driver = "wayland" if arguments.backend == "wayland" else "x11"
     report = run.wait_report(lambda r: number(r, "frames") >= 8 and number(r, "focus") == 1 and
@@ -179,7 +182,7 @@ def check_window(desktop, run, arguments):
     for name in ("window", "drawable", "viewport"):
         check(report[name] == [str(MODE[0]), str(MODE[1])], "%s is %s" % (name, report[name]))
     check(report["fullscreen"] == ["1"], "the window is not full screen")
-    # The compositor keeps its mode: it scales the 800 x 600 picture.
+    # The compositor keeps its mode: it scales the program's picture.
     check(desktop.monitor_mode() == MONITOR, "mutter's monitor is %s" % (desktop.monitor_mode(),))
     windows = named(desktop, TITLE)
     if arguments.backend == "wayland":
@@ -196,8 +199,8 @@ def check_window(desktop, run, arguments):
           "X focus is on %#x, not the window %#x" % (x_focus(desktop), window))
     check(wait_until(lambda: x_lit_share(desktop, window) > 0, START_SECONDS),
           "Xwayland holds only black for the window")
-    # The program alone sees the emulated 800 x 600; others the real mode.
-    check(report["display"] == ["800", "600"],
+    # The program alone sees the emulated mode, its own; others the real one.
+    check(report["display"] == [str(MODE[0]), str(MODE[1])],
           "the program sees the display as %s" % report["display"])
     return window
 

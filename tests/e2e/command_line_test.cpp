@@ -4,6 +4,7 @@
 // screen mode or even connecting to a display; "--" ends the options; an
 // answer that cannot be written is said on stderr with exit code 1; any
 // other argument is left to the program, which runs as always.
+#include "program_facts.h"
 #include "program_session.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ void ExpectUsage(const Program& program, const std::string& output)
     if (program.takesKeys) {
         EXPECT_NE(output.find("q, a"), std::string::npos) << output;
         EXPECT_NE(output.find("w, s"), std::string::npos) << output;
-        EXPECT_NE(output.find("holwen/YlventoRainM2.WAV"), std::string::npos) << output;
+        EXPECT_NE(output.find(kSoundtrackFile), std::string::npos) << output;
     }
     if (program.hasNotice) {
         EXPECT_NE(output.find("Enter"), std::string::npos) << output;
@@ -117,9 +118,12 @@ TEST_P(InformationOption, LeavesTheTestDisplayAlone)
     XSelectInput(display, root, NoEventMask);
     XSync(display, True);
     EXPECT_EQ(created, 0) << "windows were made while the program answered";
-    ScreenSize after = CurrentScreenMode();
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    // Only a server that can switch modes could show a switch.
+    if (ScreenModeCheckable()) {
+        ScreenSize after = CurrentScreenMode();
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
 }
 
 std::vector<OptionCase> OptionCases()

@@ -46,6 +46,8 @@ bool ReportsLostServer(const std::string& output, const std::string& display)
 
 class WithoutGlx : public WithoutGlxSuite {
 protected:
+    // Each test starts on the server's own mode, whatever a test before left.
+    void SetUp() override { RestoreDesktopMode(); }
     void TearDown() override { EndIfRunning(watched); }
     WatchedProgram watched;
 };
@@ -53,8 +55,9 @@ protected:
 } // namespace
 
 // The pixel format is the first context step that needs GLX, so that is
-// where the program stops: its box, no frame, exit code 1 once the box is
-// dismissed, and the user's mode as it was.
+// where the program stops: its box, shown while the server is still in its
+// own mode, no frame, exit code 1 once the box is dismissed, and the user's
+// mode as it was.
 TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
 {
     ASSERT_GT(server.pid, 0) << "no X server without GLX could be started";
@@ -64,11 +67,13 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     if (program.hasNotice) {
         ASSERT_TRUE(DismissNotice(15000)) << ReadOutput(watched.process);
     }
-    Window box = WaitForWindowNamed("Error", 15000);
+    Window box = WaitForWindowNamed(kFailureBoxCaption, 15000);
     ASSERT_NE(box, 0u) << ReadOutput(watched.process);
+    ASSERT_TRUE(WaitUntil([&] { return IsMapped(box); }, 15000)) << "the box was never shown";
+    const ScreenSize whileBoxIsUp = CurrentScreenMode();
     FrameStats stats = ReadStats(watched);
-    EXPECT_EQ(stats.boxCaption, "Error");
-    EXPECT_EQ(stats.boxText, "Can't find suitable PixelFormat");
+    EXPECT_EQ(stats.boxCaption, kFailureBoxCaption);
+    EXPECT_EQ(stats.boxText, kPixelFormatFailure);
     EXPECT_EQ(stats.boxes, program.hasNotice ? 2u : 1u);
     EXPECT_EQ(FindWindowNamed(kWindowTitle), 0u) << "the box comes before the window is shown";
     ASSERT_TRUE(PressUntilGone(box, XK_Return));
@@ -80,9 +85,19 @@ TEST_P(WithoutGlx, ShowsThePixelFormatBoxRendersNothingAndEndsWithOne)
     EXPECT_EQ(ReadStats(watched).frames, 0u) << "a frame was presented";
     std::string output = ReadOutput(watched.process);
     EXPECT_FALSE(HasSanitizerReport(output)) << output;
-    ScreenSize after = CurrentScreenMode();
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    // On a server that cannot switch (Xvfb) the mode is the same whatever
+    // the program does: the test is marked skipped for these checks.
+    if (ScreenModeCheckable()) {
+        EXPECT_EQ(before.width, kDesktopMode.width);
+        EXPECT_EQ(before.height, kDesktopMode.height);
+        EXPECT_EQ(whileBoxIsUp.width, kDesktopMode.width)
+            << "the display was switched before the box";
+        EXPECT_EQ(whileBoxIsUp.height, kDesktopMode.height)
+            << "the display was switched before the box";
+        ScreenSize after = CurrentScreenMode();
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WithoutGlx, ::testing::Values(&kYlvento, &kQuorvane),

@@ -1,6 +1,7 @@
 // Faults met on the shared test display: a flood of typed characters, and
 // every way the fly-through's soundtrack file can be missing or broken.
 #include "demo_programs.h"
+#include "program_facts.h"
 #include "watched_program.h"
 #include "wav_file.h"
 #include "x_display.h"
@@ -191,9 +192,9 @@ TEST_P(Soundtrack, TheFlyThroughRendersOnAndQuitsNormally)
     directory = MakeTempDirectory();
     ASSERT_FALSE(directory.empty());
     if (c.layout != Layout::NoDirectory) {
-        ASSERT_EQ(mkdir((directory + "/holwen").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((directory + "/" + std::string(kSoundtrackFolder)).c_str(), 0755), 0);
     }
-    const std::string file = directory + "/holwen/YlventoRainM2.WAV";
+    const std::string file = directory + "/" + kSoundtrackFile;
     if (c.layout == Layout::DirectoryInstead) {
         ASSERT_EQ(mkdir(file.c_str(), 0755), 0);
     }

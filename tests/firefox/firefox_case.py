@@ -1,11 +1,12 @@
 """What the Firefox test scripts share: the browser tests' settings, page
-server and cases (demos_testing.page_cases), with Firefox in place of
+server and cases (tests/web's browser_case.py and <case>_test.py modules,
+imported by name with tests/web on PYTHONPATH), with Firefox in place of
 headless Chromium.
 
 A script's case class puts FirefoxCase before the case class it reuses, or
-before page_cases.base.BrowserCase for cases of its own:
+before browser_case.BrowserCase for cases of its own:
 
-    class NoticeTest(FirefoxCase, notice.NoticeTest):
+    class NoticeTest(FirefoxCase, notice_test.NoticeTest):
         pass
 
 and ends with firefox_case.main(). The command line is tests/web's, with
@@ -16,10 +17,10 @@ import os
 import sys
 import unittest
 
+import browser_case
+from browser_case import settings
 from demos_testing import marionette
 from demos_testing import program_facts
-from demos_testing.page_cases import base
-from demos_testing.page_cases.base import settings
 from demos_testing.page_server import PageServer
 
 # Whether WebGL works in a page, and what draws it.
@@ -72,4 +73,4 @@ def main():
             rest.append(argument)
     settings.firefox = firefox if firefox is not None else marionette.FIREFOX
     sys.argv = rest
-    base.main()
+    browser_case.main()

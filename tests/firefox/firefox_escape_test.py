@@ -5,8 +5,8 @@ with exit code 1, the page saying it has ended, and no frame follows. Escape whi
 quorvane's notice is up is tests/web's case."""
 
 
+import escape_test
 import firefox_case
-from demos_testing.page_cases import escape
 from firefox_case import FirefoxCase
 
 # Each program, what its page shows before the key press that grants the
@@ -20,7 +20,7 @@ CASES = [
 ]
 
 
-class EscapeTest(FirefoxCase, escape.EscapeTest):
+class EscapeTest(FirefoxCase, escape_test.EscapeTest):
     def status(self, tab):
         return tab.evaluate("document.getElementById('status').textContent")
 

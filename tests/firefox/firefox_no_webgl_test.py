@@ -10,8 +10,8 @@ import os
 import re
 
 import firefox_case
+from browser_case import BrowserCase, settings
 from demos_testing import program_facts
-from demos_testing.page_cases.base import BrowserCase, settings
 from firefox_case import WEBGL_PROBE, FirefoxCase
 
 # The native programs end with 1 after a failed context set-up

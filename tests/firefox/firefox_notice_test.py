@@ -5,11 +5,11 @@ button or Enter dismisses it and the frames start; ylvento has none), with
 Firefox's own key and mouse input."""
 
 import firefox_case
-from demos_testing.page_cases import notice
+import notice_test
 from firefox_case import FirefoxCase
 
 
-class NoticeTest(FirefoxCase, notice.NoticeTest):
+class NoticeTest(FirefoxCase, notice_test.NoticeTest):
     pass
 
 

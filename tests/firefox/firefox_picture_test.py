@@ -14,11 +14,11 @@ one. The bounds are tests/web's all the same, so that both browsers are
 held to one standard."""
 
 import firefox_case
-from demos_testing.page_cases import picture
+import picture_test
 from firefox_case import FirefoxCase
 
 
-class PictureTest(FirefoxCase, picture.PictureTest):
+class PictureTest(FirefoxCase, picture_test.PictureTest):
     pass
 
 

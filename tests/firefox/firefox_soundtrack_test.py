@@ -5,11 +5,11 @@ reported to the program by their result codes, the program runs on and
 draws the very frame it draws with the soundtrack)."""
 
 import firefox_case
-from demos_testing.page_cases import soundtrack
+import soundtrack_test
 from firefox_case import FirefoxCase
 
 
-class SoundtrackTest(FirefoxCase, soundtrack.SoundtrackTest):
+class SoundtrackTest(FirefoxCase, soundtrack_test.SoundtrackTest):
     pass
 
 

@@ -222,6 +222,6 @@ TEST(Picture, CloudIsVisibleAndLooksDifferentInEachMode)
     // of the screen.
     EXPECT_GT(lit[0], 1000) << "points";
     EXPECT_GT(lit[1], 10 * lit[0]) << "lines against points";
-    EXPECT_GT(lit[2] - lit[1], 800 * 600 / 100) << "triangles against lines";
+    EXPECT_GT(lit[2] - lit[1], kGlTestWidth * kGlTestHeight / 100) << "triangles against lines";
     EXPECT_EQ(empty, 0);
 }

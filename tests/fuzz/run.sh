@@ -60,9 +60,8 @@ cd "$work"
 status=0
 # Memory: a sound the layer holds is bounded (platform/sdl/media.h), so a
 # run growing past 1 GB is a failure, as is one input taking 10 s.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$target_build/fuzz_soundtrack" "$build/corpus" "$here/seeds" "$here/crashes" \
+# The sanitizers' settings are built into the target (sanitizer_defaults.cpp).
+"$target_build/fuzz_soundtrack" "$build/corpus" "$here/seeds" "$here/crashes" \
     -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
     -malloc_limit_mb=512 -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
     ${DEMOS_FUZZ_FLAGS:-} >"$build/fuzz.log" 2>&1 || status=$?

@@ -1,19 +1,18 @@
 #include "soundtrack_input.h"
 
 #include "media.h"
+#include "program_facts.h"
 
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
 
-constexpr const char* kCommand = "play holwen/YlventoRainM2.WAV";
-constexpr const char* kFile = "holwen/YlventoRainM2.WAV";
-
 bool WriteInput(const std::uint8_t* data, std::size_t size)
 {
-    mkdir("holwen", 0755);
-    std::FILE* file = std::fopen(kFile, "wb");
+    mkdir(std::string(kSoundtrackFolder).c_str(), 0755);
+    std::FILE* file = std::fopen(kSoundtrackFile, "wb");
     if (file == nullptr) {
         return false;
     }
@@ -26,17 +25,17 @@ bool WriteInput(const std::uint8_t* data, std::size_t size)
 unsigned PlaySoundtrackInput(const std::uint8_t* data, std::size_t size)
 {
     if (!WriteInput(data, size)) {
-        std::perror(kFile);
+        std::perror(kSoundtrackFile);
         return MCIERR_FILE_NOT_FOUND;
     }
     // The first command starts the reading, the next one after it ends
     // gives what the file held, and a third is the frame after that.
-    mciSendStringA(kCommand, nullptr, 0, nullptr);
+    mciSendStringA(kSoundtrackCommand, nullptr, 0, nullptr);
     FinishMediaWork();
-    MCIERROR answer = mciSendStringA(kCommand, nullptr, 0, nullptr);
+    MCIERROR answer = mciSendStringA(kSoundtrackCommand, nullptr, 0, nullptr);
     FinishMediaWork();
-    mciSendStringA(kCommand, nullptr, 0, nullptr);
+    mciSendStringA(kSoundtrackCommand, nullptr, 0, nullptr);
     ShutDownMedia();
-    std::remove(kFile);
+    std::remove(kSoundtrackFile);
     return answer;
 }

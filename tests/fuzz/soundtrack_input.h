@@ -1,6 +1,6 @@
 // One input of the soundtrack fuzzer, taken the way ylvento hands the layer
-// its soundtrack: the bytes become holwen/YlventoRainM2.WAV in the current
-// directory and the program's play command goes out until the file has been
+// its soundtrack: the bytes become its soundtrack file (kSoundtrackFile,
+// from the programs' facts) in the current directory and the program's play command goes out until the file has been
 // read, checked, decoded and handed to the sound output. Shared by the
 // libFuzzer target (fuzz_soundtrack.cpp) and the suite's run of the kept
 // inputs (tests/media/fuzz_regression_test.cpp).

@@ -161,7 +161,7 @@ TEST(Clipping, LeavesWhatMesaLeaves)
         for (const WindowVertex& v : ours) {
             for (int i = 0; i < 2; ++i) {
                 EXPECT_GE(v.window[i], -kWindowTolerance);
-                EXPECT_LE(v.window[i], (i == 0 ? 800 : 600) + kWindowTolerance);
+                EXPECT_LE(v.window[i], (i == 0 ? kGlTestWidth : kGlTestHeight) + kWindowTolerance);
             }
         }
 

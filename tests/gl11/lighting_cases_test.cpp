@@ -6,6 +6,7 @@
 // highlights, and the three primitives.
 #include "feedback_compare.h"
 #include "gl_test_context.h"
+#include "shell.h"
 #include "subset_capture.h"
 
 #include <GL/gl.h>
@@ -81,23 +82,11 @@ void Vec4(GLenum face, GLenum pname, float r, float g, float b, float a)
     glMaterialfv(face, pname, v);
 }
 
-// The shell's own set-up, values as the programs pass them.
+// The shell's own set-up (shell/lighting.cpp, built against our subset),
+// its calls and values exactly as the programs make them.
 void ProgramLighting()
 {
-    const GLfloat modelAmbient[] = {1.5f, 1.5f, 1.5f, -1.0f};
-    const GLfloat lightPosition[] = {0.0f, 20.0f, 0.0f, 1.0f};
-    const GLfloat spotDirection[] = {-1.0f, -1.0f, -1.0f};
-    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glEnable(GL_COLOR_MATERIAL);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
-    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, spotDirection);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, white);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
-    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    SetupLighting();
 }
 
 // Dim ambient, so the diffuse and specular terms show instead of

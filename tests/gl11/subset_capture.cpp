@@ -1,5 +1,7 @@
 #include "subset_capture.h"
 
+#include "gl_test_context.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -39,9 +41,9 @@ void KeepPrimitive(const Gl11Primitive& p)
 
 const Gl11Output kCaptureOutput = {KeepClear, KeepPrimitive};
 
-// The viewport: the test context's whole 800 x 600 window, which Mesa draws
-// into (gl_test_context) and our subset's drawing end covers as WebGL does.
-const double kViewport[4] = {0.0, 0.0, 800.0, 600.0};
+// The viewport: the test context's whole window, which Mesa draws into
+// (gl_test_context) and our subset's drawing end covers as WebGL does.
+const double kViewport[4] = {0.0, 0.0, double(kGlTestWidth), double(kGlTestHeight)};
 
 // Window coordinates of clip coordinates through the viewport and the
 // default depth range [0, 1]: x, y in pixels from the lower left, z in 0..1.

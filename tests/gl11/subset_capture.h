@@ -18,8 +18,8 @@ struct CapturedPrimitive {
 
 // Installs a drawing end that keeps every primitive and counts the clears,
 // for as long as the object lives; the subset's state is reset to a new
-// context's on the way in. Window coordinates are those of an 800 x 600
-// viewport, the test context's.
+// context's on the way in. Window coordinates are those of the test
+// context's whole window (gl_test_context.h).
 class SubsetCapture {
 public:
     SubsetCapture();

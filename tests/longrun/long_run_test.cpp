@@ -6,6 +6,7 @@
 // sanitized build must have nothing to report when it ends.
 #include "demo_programs.h"
 #include "process_tree.h"
+#include "sanitizer_options.h"
 #include "watched_program.h"
 #include "x_display.h"
 
@@ -47,24 +48,42 @@ unsigned long long RunFrames()
 // quarantine it settles within the first frames, and growth is growth.
 std::string SanitizerSettings()
 {
-    const char* inherited = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (inherited ? std::string(inherited) + ":" : "") +
-           "verify_asan_link_order=0:quarantine_size_mb=4";
+    return AsanOptionsSetting("quarantine_size_mb=4");
 }
+
+// One step of a cycle through ylvento's modes: the keys typed, then the
+// frames the program must present in the mode they give.
+struct CycleStep {
+    const char* what; // for a failure message
+    std::vector<unsigned long> keys;
+    unsigned long long frames;
+    int timeoutMs;
+};
 
 // One cycle through the modes: line strip for two frames, triangle strip for
 // one (at seconds a frame, the costliest), then back to points, with a nudge
 // each way.
+const CycleStep kCycle[] = {
+    {"the line strip (w, then q)", {XK_w, XK_q}, 2, 20000},
+    {"the triangle strip (q)", {XK_q}, 1, 30000},
+    {"the points again (q, then s)", {XK_q, XK_s}, 2, 20000},
+};
+
+// Fails the running test, naming the step, when one of them does not get
+// its frames; callers check for a fatal failure.
 void CycleModes(const WatchedProgram& watched)
 {
-    TypeKey(XK_w);
-    TypeKey(XK_q);
-    WaitForFrames(watched, ReadStats(watched).frames + 2, 20000);
-    TypeKey(XK_q);
-    WaitForFrames(watched, ReadStats(watched).frames + 1, 30000);
-    TypeKey(XK_q);
-    TypeKey(XK_s);
-    WaitForFrames(watched, ReadStats(watched).frames + 2, 20000);
+    for (const CycleStep& step : kCycle) {
+        for (unsigned long key : step.keys) {
+            TypeKey(key);
+        }
+        const unsigned long long from = ReadStats(watched).frames;
+        ASSERT_TRUE(WaitForFrames(watched, from + step.frames, step.timeoutMs))
+            << "after the keys of " << step.what << " at frame " << from << ", "
+            << ReadStats(watched).frames - from << " of its " << step.frames
+            << " frames came within " << step.timeoutMs / 1000 << " s"
+            << (HasEnded(watched.process) ? "; the program had ended" : "");
+    }
 }
 
 class LongRun : public ::testing::TestWithParam<const Program*> {
@@ -81,9 +100,11 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
     watched = StartWatched(program, {SanitizerSettings()});
     ASSERT_NO_FATAL_FAILURE(StartRendering(watched));
     if (program.takesKeys) {
-        CycleModes(watched);
+        ASSERT_NO_FATAL_FAILURE(CycleModes(watched));
     }
-    ASSERT_TRUE(WaitForFrames(watched, kSettleFrames, 60000));
+    ASSERT_TRUE(WaitForFrames(watched, kSettleFrames, 60000))
+        << "settling: " << ReadStats(watched).frames << " of " << kSettleFrames
+        << " frames within 60 s";
     const long settled = ResidentKib(watched.process.pid);
     ASSERT_GT(settled, 0);
 
@@ -94,7 +115,7 @@ TEST_P(LongRun, MemoryStaysFlatAndTheSanitizersStayQuiet)
         ASSERT_TRUE(WaitForFrames(watched, ReadStats(watched).frames + 1, 30000))
             << "stopped presenting frames at " << ReadStats(watched).frames;
         if (program.takesKeys && ReadStats(watched).frames - lastCycle >= kCycleFrames) {
-            CycleModes(watched);
+            ASSERT_NO_FATAL_FAILURE(CycleModes(watched));
             lastCycle = ReadStats(watched).frames;
         }
         samples.push_back(ResidentKib(watched.process.pid));

@@ -4,6 +4,7 @@
 // often the command comes.
 #include "media_test_support.h"
 
+#include "program_facts.h"
 #include "win32.h"
 
 #include <SDL.h>
@@ -13,9 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
-constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
 
 // Sends the process's stderr to a file for as long as it lives.
 class CapturedStderr {
@@ -55,7 +53,7 @@ TEST_F(MediaTest, NoDeviceIsAnErrorReportedOnce)
     {
         CapturedStderr captured(log);
         for (int i = 0; i < 100; ++i) {
-            ASSERT_EQ(SettledAnswer(kSoundtrack),
+            ASSERT_EQ(SettledAnswer(kSoundtrackCommand),
                       0u);
         }
     }
@@ -73,13 +71,13 @@ TEST_F(MediaTest, NoDeviceIsNotAskedForAgain)
     WriteFile(kSoundtrackFile, NoiseWav(441, 32));
     setenv("SDL_DISKAUDIOFILE", workDir.c_str(), 1); // a folder: the disk driver fails
     UseAudioDriver("disk");
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     std::remove(diskOutput.c_str());
     setenv("SDL_DISKAUDIOFILE", diskOutput.c_str(), 1);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     EXPECT_EQ(FileSize(diskOutput), 0u) << "the device was opened after all";
     UseDiskAudio();
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     WaitForDiskFrames(441);
     EXPECT_GE(FileSize(diskOutput), 441u * 4) << "a new run finds the device";
 }
@@ -105,10 +103,10 @@ TEST_P(FileRepairTest, IsNoticedAtTheNextCall)
     if (GetParam().writeBroken) {
         WriteFile(kSoundtrackFile, GetParam().broken);
     }
-    ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
-    ASSERT_EQ(SettledAnswer(kSoundtrack), GetParam().whileBroken);
+    ASSERT_EQ(SettledAnswer(kSoundtrackCommand), GetParam().whileBroken);
+    ASSERT_EQ(SettledAnswer(kSoundtrackCommand), GetParam().whileBroken);
     WriteFile(kSoundtrackFile, NoiseWav(441, 34));
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileRepairTest, ::testing::ValuesIn(kRepairCases),

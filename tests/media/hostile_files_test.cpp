@@ -2,6 +2,7 @@
 // in a sanitizer build), started in a folder holding one, draws from its
 // first frame on, goes on drawing, keeps its memory within a fixed bound
 // and ends with 1 on Escape, with nothing from the sanitizers.
+#include "program_facts.h"
 #include "watched_program.h"
 #include "wav_file.h"
 #include "x_display.h"
@@ -170,8 +171,8 @@ TEST_P(HostileSoundtrack, FramesGoOnMemoryStaysBoundedAndEscapeQuits)
 {
     directory = MakeTempDirectory();
     ASSERT_FALSE(directory.empty());
-    ASSERT_EQ(mkdir((directory + "/holwen").c_str(), 0755), 0);
-    ASSERT_NO_FATAL_FAILURE(GetParam().make(directory + "/holwen/YlventoRainM2.WAV"));
+    ASSERT_EQ(mkdir((directory + "/" + std::string(kSoundtrackFolder)).c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(GetParam().make(directory + "/" + kSoundtrackFile));
 
     watched = StartWatched(kYlvento, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
                            directory);

@@ -5,6 +5,7 @@
 // one that reached nothing answers MCIERR_FILE_NOT_FOUND.
 #include "media_test_support.h"
 
+#include "program_facts.h"
 #include "win32.h"
 
 #include <filesystem>
@@ -18,34 +19,38 @@ constexpr MCIERROR kReached = 0;
 struct PathCase {
     const char* name;
     // "{dir}" stands for the name of the current directory, "{abs}" for its
-    // absolute path and "{absback}" for that path with backslashes.
+    // absolute path and "{absback}" for that path with backslashes;
+    // "{folder}" and "{name}" for the soundtrack's folder and file name as
+    // the program writes them, "{file}" for the two joined by a slash,
+    // "{FILE}" for that in upper case and "{stored}" for it in lower case,
+    // the case the file has on disk here.
     const char* path;
     MCIERROR expected;
 };
 
 const PathCase kPathCases[] = {
-    {"AsTheProgramWritesIt", "holwen/YlventoRainM2.WAV", kReached},
-    {"AsStoredOnDisk", "holwen/ylventorainm2.wav", kReached},
-    {"AllUpperCase", "HOLWEN/YLVENTORAINM2.WAV", kReached},
-    {"Backslash", "holwen\\YlventoRainM2.WAV", kReached},
-    {"DotAndDoubledSeparators", ".\\holwen//YlventoRainM2.WAV", kReached},
-    {"UpAndBackDown", "sub/../holwen/YlventoRainM2.WAV", kReached},
-    {"AboveTheCurrentDirectory", "../{dir}/holwen/YlventoRainM2.WAV", kReached},
-    {"FromTheRoot", "{abs}/holwen/YlventoRainM2.WAV", kReached},
-    {"FromTheRootWithBackslashes", "{absback}\\holwen\\YlventoRainM2.WAV", kReached},
+    {"AsTheProgramWritesIt", "{file}", kReached},
+    {"AsStoredOnDisk", "{stored}", kReached},
+    {"AllUpperCase", "{FILE}", kReached},
+    {"Backslash", "{folder}\\{name}", kReached},
+    {"DotAndDoubledSeparators", ".\\{folder}//{name}", kReached},
+    {"UpAndBackDown", "sub/../{file}", kReached},
+    {"AboveTheCurrentDirectory", "../{dir}/{file}", kReached},
+    {"FromTheRoot", "{abs}/{file}", kReached},
+    {"FromTheRootWithBackslashes", "{absback}\\{folder}\\{name}", kReached},
     {"ThroughASymbolicLink", "link.wav", kReached},
     {"ExactNameWinsOverOtherCase", "dup/Case.wav", kReached},
     {"ExactNameWinsEvenWhenBroken", "dup/CASE.WAV", MCIERR_INVALID_FILE},
     {"EmptyFileIsFoundButInvalid", "empty.wav", MCIERR_INVALID_FILE},
-    {"MissingFile", "holwen/missing.WAV", MCIERR_FILE_NOT_FOUND},
-    {"MissingDirectory", "nodir/YlventoRainM2.WAV", MCIERR_FILE_NOT_FOUND},
+    {"MissingFile", "{folder}/missing.WAV", MCIERR_FILE_NOT_FOUND},
+    {"MissingDirectory", "nodir/{name}", MCIERR_FILE_NOT_FOUND},
     {"DirectoryWhereTheFileShouldBe", "Dir.WAV", MCIERR_FILE_NOT_FOUND},
     {"FileWhereADirectoryShouldBe", "plainfile/x.wav", MCIERR_FILE_NOT_FOUND},
     // Opening a pipe for reading would wait for a writer: it must not.
     {"NamedPipe", "pipe.wav", MCIERR_FILE_NOT_FOUND},
-    {"DriveLetter", "C:\\holwen\\YlventoRainM2.WAV", MCIERR_FILE_NOT_FOUND},
-    {"Folder", "holwen", MCIERR_EXTENSION_NOT_FOUND},
-    {"FolderWithSeparator", "holwen/", MCIERR_EXTENSION_NOT_FOUND},
+    {"DriveLetter", "C:\\{folder}\\{name}", MCIERR_FILE_NOT_FOUND},
+    {"Folder", "{folder}", MCIERR_EXTENSION_NOT_FOUND},
+    {"FolderWithSeparator", "{folder}/", MCIERR_EXTENSION_NOT_FOUND},
     {"CurrentFolder", ".", MCIERR_EXTENSION_NOT_FOUND},
     {"ParentFolder", "..", MCIERR_EXTENSION_NOT_FOUND},
 };
@@ -65,14 +70,14 @@ protected:
     {
         MediaTest::SetUp();
         Bytes wav = NoiseWav(441, 7);
-        WriteFile("holwen/ylventorainm2.wav", wav);
+        WriteFile(LowerCase(kSoundtrackFile), wav);
         WriteFile("dup/Case.wav", wav);
         WriteFile("dup/CASE.WAV", Bytes{'n', 'o', 't', ' ', 'w', 'a', 'v'});
         WriteFile("plainfile", wav);
         WriteFile("empty.wav", Bytes{});
         std::filesystem::create_directories("Dir.WAV");
         std::filesystem::create_directories("sub");
-        std::filesystem::create_symlink("holwen/ylventorainm2.wav", "link.wav");
+        std::filesystem::create_symlink(LowerCase(kSoundtrackFile), "link.wav");
         ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
     }
 };
@@ -80,7 +85,12 @@ protected:
 TEST_P(MediaPathTest, ResolvesAsWindowsWould)
 {
     std::filesystem::path here(workDir);
-    std::string path = Substitute(GetParam().path, "{dir}", here.filename().string());
+    std::string path = Substitute(GetParam().path, "{file}", kSoundtrackFile);
+    path = Substitute(path, "{stored}", LowerCase(kSoundtrackFile));
+    path = Substitute(path, "{FILE}", UpperCase(kSoundtrackFile));
+    path = Substitute(path, "{folder}", std::string(kSoundtrackFolder));
+    path = Substitute(path, "{name}", std::string(kSoundtrackName));
+    path = Substitute(path, "{dir}", here.filename().string());
     path = Substitute(path, "{absback}", Substitute(workDir, "/", "\\"));
     path = Substitute(path, "{abs}", workDir);
     // Quoted, so that names with spaces stay one word.

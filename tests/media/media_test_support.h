@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The audio driver name given when a test wants no device at all: SDL knows
@@ -30,6 +31,11 @@ unsigned SettledAnswer(const char* command);
 // Writes the file, creating its directories.
 void WriteFile(const std::string& path, const Bytes& bytes);
 Bytes ReadFile(const std::string& path);
+
+// A path in lower or in upper case (ASCII): a file the program asks for by
+// one spelling, found on disk by another.
+std::string LowerCase(std::string_view path);
+std::string UpperCase(std::string_view path);
 std::uint64_t FileSize(const std::string& path);
 
 // Frames of 16-bit stereo as one 32-bit value each; 0 is silence.

@@ -2,6 +2,7 @@
 // to a file, which is compared sample for sample with the source.
 #include "media_test_support.h"
 
+#include "program_facts.h"
 #include "win32.h"
 
 #include <SDL.h>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
 constexpr std::size_t kFramesPerSecond = 44100;
 
 // Issues the command about once a millisecond, as a fast frame loop would,
@@ -34,9 +34,9 @@ TEST_F(MediaTest, SoundtrackIsHeardAndRepeatsWhileCommandsGoOn)
 {
     // 0.2 s, saved in another case than the program asks for it.
     Bytes pcm = StereoNoise(kFramesPerSecond / 5, 21);
-    WriteFile("holwen/ylventorainm2.wav", MakeWav(WavLayout{}, pcm));
+    WriteFile(LowerCase(kSoundtrackFile), MakeWav(WavLayout{}, pcm));
     UseDiskAudio();
-    IssueCommands(kSoundtrack, 1000, diskOutput, 5 * pcm.size() / 4);
+    IssueCommands(kSoundtrackCommand, 1000, diskOutput, 5 * pcm.size() / 4);
     PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
     EXPECT_GE(copies.whole, 3);
     EXPECT_TRUE(copies.restIsSilence) << "something other than whole copies was played";
@@ -46,9 +46,9 @@ TEST_F(MediaTest, CommandsWhilePlayingDoNotRestartIt)
 {
     // 0.5 s of sound; commands for the first 0.3 s of it, then none.
     Bytes pcm = StereoNoise(kFramesPerSecond / 2, 22);
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, pcm));
+    WriteFile(kSoundtrackFile, MakeWav(WavLayout{}, pcm));
     UseDiskAudio();
-    IssueCommands(kSoundtrack, 300, diskOutput, 0);
+    IssueCommands(kSoundtrackCommand, 300, diskOutput, 0);
     WaitForDiskFrames(pcm.size() / 4 + 8192);
     PlayedCopies copies = FindCopies(StopAndReadDiskOutput(), FramesOf(pcm));
     EXPECT_EQ(copies.whole, 1);
@@ -62,15 +62,15 @@ TEST_F(MediaTest, FileIsOpenedAgainAfterTheEnd)
 {
     Bytes first = StereoNoise(kFramesPerSecond / 10, 23);
     Bytes second = StereoNoise(kFramesPerSecond / 10, 24);
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, first));
+    WriteFile(kSoundtrackFile, MakeWav(WavLayout{}, first));
     UseDiskAudio();
-    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
-    ASSERT_EQ(std::remove("holwen/YlventoRainM2.WAV"), 0);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u) << "still playing";
+    ASSERT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
+    ASSERT_EQ(std::remove(kSoundtrackFile), 0);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u) << "still playing";
     WaitForDiskFrames(first.size() / 4 + 8192);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_FILE_NOT_FOUND);
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{}, second));
-    EXPECT_EQ(SettledAnswer(kSoundtrack), 0u);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), MCIERR_FILE_NOT_FOUND);
+    WriteFile(kSoundtrackFile, MakeWav(WavLayout{}, second));
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     WaitForDiskFrames(2 * first.size() / 4 + 2 * 8192);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();
     EXPECT_EQ(FindCopies(output, FramesOf(first)).whole, 1);
@@ -87,9 +87,9 @@ TEST_F(MediaTest, OtherFormatsAreConvertedForTheDevice)
         double phase = 2 * M_PI * 441.0 * double(i) / 22050;
         samples[i] = std::uint8_t(128.5 + kAmplitude * SDL_sin(phase));
     }
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(WavLayout{1, 1, 22050, 8}, samples));
+    WriteFile(kSoundtrackFile, MakeWav(WavLayout{1, 1, 22050, 8}, samples));
     UseDiskAudio();
-    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
+    ASSERT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     WaitForDiskFrames(2 * kSourceFrames + 8192);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();
 
@@ -164,9 +164,9 @@ TEST_P(SilenceTest, IsHeardAsSilence)
             data[at + i] = std::uint8_t(c.sampleBits >> (8 * i));
         }
     }
-    WriteFile("holwen/YlventoRainM2.WAV", MakeWav(c.layout, data));
+    WriteFile(kSoundtrackFile, MakeWav(c.layout, data));
     UseDiskAudio();
-    ASSERT_EQ(SettledAnswer(kSoundtrack), 0u);
+    ASSERT_EQ(SettledAnswer(kSoundtrackCommand), 0u);
     std::size_t heard = kFrames * kFramesPerSecond / c.layout.rate;
     WaitForDiskFrames(heard);
     std::vector<std::uint32_t> output = StopAndReadDiskOutput();

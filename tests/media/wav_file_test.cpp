@@ -5,6 +5,7 @@
 #include "media_test_support.h"
 
 #include "media.h"
+#include "program_facts.h"
 #include "win32.h"
 
 #include <cstring>
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr MCIERROR kDecoded = 0;
-constexpr const char* kSoundtrack = "play holwen/YlventoRainM2.WAV";
-constexpr const char* kSoundtrackFile = "holwen/YlventoRainM2.WAV";
 
 Bytes Canonical()
 {
@@ -209,7 +208,7 @@ class WavFileTest : public MediaTest, public ::testing::WithParamInterface<WavCa
 TEST_P(WavFileTest, IsPlayedOrRefused)
 {
     WriteFile(kSoundtrackFile, GetParam().make());
-    EXPECT_EQ(SettledAnswer(kSoundtrack), GetParam().expected);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
@@ -223,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Files, WavFileTest, ::testing::ValuesIn(kWavCases),
 TEST_F(MediaTest, FileBeingReadIsAcceptedAtOnce)
 {
     WriteFile(kSoundtrackFile, With16(Canonical(), kChannelsAt, 0));
-    EXPECT_EQ(mciSendStringA(kSoundtrack, nullptr, 0, nullptr), MCIERR_INVALID_FILE);
+    EXPECT_EQ(mciSendStringA(kSoundtrackCommand, nullptr, 0, nullptr), MCIERR_INVALID_FILE);
     Bytes adpcm = MakeWav(WavLayout{0x11, 1, 22050, 4}, Bytes(3, 0));
     PutLe16(adpcm, kBlockAlignAt, 256);
     WriteFile("short.wav", adpcm);
@@ -245,7 +244,7 @@ TEST_F(MediaTest, SoundOverTheLimitIsRefusedUnread)
         PutLe32(header, kRiffSizeAt, claim + std::uint32_t(kDataAt - 8));
         WriteFile(kSoundtrackFile, header);
         ASSERT_EQ(truncate(kSoundtrackFile, off_t(kDataAt) + 0xC0000000LL), 0);
-        EXPECT_EQ(SettledAnswer(kSoundtrack), MCIERR_INVALID_FILE);
+        EXPECT_EQ(SettledAnswer(kSoundtrackCommand), MCIERR_INVALID_FILE);
     }
     // Five minutes at 48 kHz, whose conversion SDL sizes at four times the
     // sound, plays (here: no device, so it is decoded).
@@ -254,7 +253,7 @@ TEST_F(MediaTest, SoundOverTheLimitIsRefusedUnread)
     PutLe32(header, kRiffSizeAt, 48000 * 4 * 300 + std::uint32_t(kDataAt - 8));
     WriteFile(kSoundtrackFile, header);
     ASSERT_EQ(truncate(kSoundtrackFile, off_t(kDataAt) + 48000 * 4 * 300), 0);
-    EXPECT_EQ(SettledAnswer(kSoundtrack), kDecoded);
+    EXPECT_EQ(SettledAnswer(kSoundtrackCommand), kDecoded);
 }
 
 // Random damage to a valid file, each under a new name so it is looked at

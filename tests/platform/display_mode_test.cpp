@@ -14,8 +14,9 @@ class DisplayModeTest : public LayerTest {
 protected:
     void SetUp() override
     {
-        if (!ModeSwitchAvailable()) {
-            GTEST_SKIP() << "the test display cannot switch modes (Xvfb)";
+        // Skipped, with the reason, where the display cannot switch.
+        if (!ScreenModeCheckable()) {
+            return;
         }
         LayerTest::SetUp();
     }

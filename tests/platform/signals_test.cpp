@@ -66,8 +66,9 @@ class SignalsDeathTest : public LayerTest {
 protected:
     void SetUp() override
     {
-        if (!ModeSwitchAvailable()) {
-            GTEST_SKIP() << "the test display cannot switch modes (Xvfb)";
+        // Skipped, with the reason, where the display cannot switch.
+        if (!ScreenModeCheckable()) {
+            return;
         }
         LayerTest::SetUp();
     }

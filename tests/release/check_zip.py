@@ -14,6 +14,11 @@ import sys
 import tempfile
 import zipfile
 
+from demos_testing import program_facts
+
+# Where the soundtrack goes, as a Windows user's README names it.
+SOUNDTRACK_WINDOWS_PATH = program_facts.SOUNDTRACK_FILE.replace("/", "\\")
+
 
 def expected_names(version):
     top = "quorvane-ylvento-%s-windows/" % version
@@ -48,7 +53,7 @@ def main(argv):
                 problems += problems_of_text(name, texts[name])
         readme = texts.get("README.txt", b"").decode("utf-8", "replace")
         for must in ("quorvane.exe", "ylvento.exe", "Escape", "q, a", "w, s", "Enter",
-                     "holwen\\YlventoRainM2.WAV", version):
+                     SOUNDTRACK_WINDOWS_PATH, version):
             if must not in readme:
                 problems.append("README.txt does not mention %r" % must)
         if "MIT" not in texts.get("LICENSE.txt", b"").decode("utf-8", "replace"):

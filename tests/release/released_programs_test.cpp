@@ -56,19 +56,12 @@ void RunAsAUserDoes(ProgramSession& session, const Program& program, const Launc
 // leaves the screen in it.
 class ReleasedProgram : public ::testing::TestWithParam<const Program*> {
 protected:
-    void SetUp() override
-    {
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
-    }
+    void SetUp() override { RestoreDesktopMode(); }
     void TearDown() override
     {
         EndIfRunning(session);
         std::remove(session.process.outputPath.c_str());
-        if (ModeSwitchAvailable()) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
     }
     ProgramSession session;
 };

@@ -6,14 +6,15 @@
 // Compiled without the sanitizers: their runtime calls these before it has
 // set itself up.
 
+#include "sanitizer_options.h"
+
 #ifndef DEMOS_LSAN_SUPPRESSIONS
 #error "DEMOS_LSAN_SUPPRESSIONS must name tests/sanitizer/lsan.supp"
 #endif
 
 extern "C" const char* __asan_default_options()
 {
-    // A preload (a frame counter, a library keeper) may come before the
-    // sanitizer runtime in the load order; none of them allocates.
+    // The link order options: see sanitizer_options.h.
     //
     // intercept_tls_get_addr=0: this runtime (GCC 12) takes a dynamic TLS
     // block for one with an old glibc header whenever the block happens to
@@ -26,19 +27,17 @@ extern "C" const char* __asan_default_options()
     // the interception the blocks are plain heap blocks, reached through the
     // thread's DTV like any other.
     return "detect_leaks=1:check_initialization_order=1:strict_init_order=1:"
-           "verify_asan_link_order=0:intercept_tls_get_addr=0";
+           DEMOS_ASAN_LINK_ORDER_OPTIONS ":intercept_tls_get_addr=0";
 }
 
 extern "C" const char* __ubsan_default_options()
 {
-    return "print_stacktrace=1:halt_on_error=1";
+    return DEMOS_UBSAN_OPTIONS;
 }
 
 extern "C" const char* __lsan_default_options()
 {
-    // The report of used suppressions would land in the programs' stderr,
-    // which the tests read.
-    return "suppressions=" DEMOS_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "suppressions=" DEMOS_LSAN_SUPPRESSIONS ":" DEMOS_LSAN_REPORT_OPTIONS;
 }
 
 // Keeps every library loaded until the process ends. Closing the X display

@@ -1,15 +1,18 @@
 // WinMain and WndProc end to end inside one process: start-up order, the
 // four context set-up failures, the teardown's three triggers, and message
 // handling before each frame. The layer is reset between tests.
+#include "program_facts.h"
 #include "recording_scene.h"
 #include "shell.h"
 #include "test_seam.h"
 #include "x_display.h"
 
 #include <GL/gl.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -65,11 +68,37 @@ struct FailureCase {
 };
 
 const FailureCase kFailures[] = {
-    {PlatformFault::ChoosePixelFormat, "Can't find suitable PixelFormat"},
+    {PlatformFault::ChoosePixelFormat, kPixelFormatFailure},
     {PlatformFault::SetPixelFormat, "Can't set The PixelFormat"},
     {PlatformFault::CreateContext, "Can't Create Render Device Context"},
     {PlatformFault::MakeCurrent, "Can't set current Render Device Context"},
 };
+
+// How long a failure box may take to come up once the program runs.
+constexpr int kBoxMs = 15000;
+
+// What a person at the display saw of a failure box shown for real: whether
+// it came up, the screen's mode while it waited for its OK, and whether OK
+// took it away.
+struct SeenBox {
+    bool cameUp = false;
+    ScreenSize modeWhileUp = {0, 0};
+    bool dismissed = false;
+};
+
+// Waits for the box captioned as the failure boxes are, reads the screen's
+// mode while it is up, then presses Return in it. Run beside the program,
+// which waits inside MessageBoxA until the box is gone.
+void WatchFailureBox(SeenBox* seen)
+{
+    Window box = WaitForWindowNamed(kFailureBoxCaption, kBoxMs);
+    seen->cameUp = box != 0 && WaitUntil([&] { return IsMapped(box); }, kBoxMs);
+    if (!seen->cameUp) {
+        return;
+    }
+    seen->modeWhileUp = CurrentScreenMode();
+    seen->dismissed = PressUntilGone(box, XK_Return);
+}
 
 } // namespace
 
@@ -86,13 +115,50 @@ TEST_F(ShellTest, EachContextFailureShowsItsBoxAndQuitsWithoutAFrame)
 
         CapturedMessageBox box = SeamLastMessageBox();
         EXPECT_EQ(box.count, 1);
-        EXPECT_STREQ(box.caption, "Error");
+        EXPECT_STREQ(box.caption, kFailureBoxCaption);
         EXPECT_STREQ(box.text, failure.text);
         EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_TRUE(box.ownerWasNull);
         EXPECT_EQ(scene.framesRendered, 0);
         // Creation still succeeded, so the display was switched and, on this
         // path, never restored by the program itself.
+        ExpectScreenMode(kSwitched);
+    }
+    SeamResetPlatform();
+    ExpectScreenMode(kDesktop);
+}
+
+// The box is shown for real here, not captured: while it is up the display
+// still shows the user's mode, and the switch comes only once it is gone.
+TEST_F(ShellTest, EachContextFailureBoxIsUpBeforeTheDisplayIsSwitched)
+{
+    // The test's own connection is opened here, before the watcher uses it.
+    const ScreenSize before = CurrentScreenMode();
+    for (const FailureCase& failure : kFailures) {
+        SCOPED_TRACE(failure.text);
+        SeamResetPlatform();
+        SeamCaptureMessageBoxes(false);
+        scene = SceneRecord{};
+        SeamInjectFault(failure.step);
+
+        SeenBox seen;
+        std::thread watcher(WatchFailureBox, &seen);
+        const int code = RunProgram();
+        watcher.join();
+
+        EXPECT_EQ(code, 1);
+        ASSERT_TRUE(seen.cameUp) << "no box captioned " << kFailureBoxCaption << " within "
+                                 << kBoxMs / 1000 << " s";
+        EXPECT_TRUE(seen.dismissed) << "Return did not take the box away";
+        EXPECT_EQ(scene.framesRendered, 0);
+        if (ScreenModeCheckable()) {
+            EXPECT_EQ(before.width, kDesktop.width);
+            EXPECT_EQ(before.height, kDesktop.height);
+            EXPECT_EQ(seen.modeWhileUp.width, kDesktop.width)
+                << "the display was switched before the box";
+            EXPECT_EQ(seen.modeWhileUp.height, kDesktop.height)
+                << "the display was switched before the box";
+        }
         ExpectScreenMode(kSwitched);
     }
     SeamResetPlatform();
@@ -117,8 +183,8 @@ TEST_F(ShellTest, EscapeTearsDownBeforeTheSceneSeesItAndNoFrameFollows)
     EXPECT_EQ(RunProgram(), 1);
 
     EXPECT_TRUE(contextCurrent);
-    EXPECT_EQ(viewport[2], 800);
-    EXPECT_EQ(viewport[3], 600);
+    EXPECT_EQ(viewport[2], kProgramModeWidth);
+    EXPECT_EQ(viewport[3], kProgramModeHeight);
     EXPECT_EQ(scene.framesRendered, 3);
     EXPECT_EQ(scene.characters, std::vector<int>{27});
     EXPECT_EQ(scene.contextAliveAtCharacter, std::vector<bool>{false});

@@ -23,7 +23,7 @@ NOTICE_OPEN = "document.getElementById('message-box').open"
 
 # The soundtrack ylvento asks for, which no release ships: the page asks
 # for it and its 404 is the answer a host gives.
-SOUNDTRACK = "ylvento/holwen/YlventoRainM2.WAV"
+SOUNDTRACK = "ylvento/" + program_facts.SOUNDTRACK_FILE
 
 # ylvento's picture after q (a line strip through the cloud) against the
 # points it draws at its start: the lines light many times as many pixels

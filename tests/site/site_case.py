@@ -18,8 +18,7 @@ import sys
 import unittest
 import urllib.parse
 
-from demos_testing import chromium, marionette, program_facts, webkit
-from demos_testing.page_cases import base
+from demos_testing import case_runner, chromium, marionette, program_facts, webkit
 from demos_testing.pages import BrowserError
 from site_server import SiteServer
 
@@ -173,4 +172,4 @@ class SiteCase(unittest.TestCase):
 
 def main():
     # As the browser tests' scripts are run: skips said in CTest's form.
-    base.run_cases(parse_settings(sys.argv))
+    case_runner.run_cases(parse_settings(sys.argv))

@@ -1,9 +1,16 @@
-// A hidden 800 x 600 window with a compatibility-profile OpenGL context on
-// $DISPLAY, made current for the tests of one binary. Drawing code can then
-// be run for real and its state and pixels read back.
+// A hidden window the size of the programs' own screen mode (from the
+// programs' facts) with a compatibility-profile OpenGL context on $DISPLAY,
+// made current for the tests of one binary. Drawing code can then be run
+// for real and its state and pixels read back.
 #pragma once
 
+#include "program_facts.h"
+
 #include <gtest/gtest.h>
+
+// The window's size, which the tests' viewports and read-backs cover.
+constexpr int kGlTestWidth = kProgramModeWidth;
+constexpr int kGlTestHeight = kProgramModeHeight;
 
 class GlTestContext : public ::testing::Environment {
 public:
@@ -19,6 +26,6 @@ public:
 // in OpenGL's column-major order.
 void ReadGlMatrix(unsigned pname, double out[16]);
 
-// Counts the pixels of the back buffer's 800 x 600 colour image whose red,
-// green or blue exceeds threshold (0..255).
+// Counts the pixels of the back buffer's colour image (the whole window)
+// whose red, green or blue exceeds threshold (0..255).
 int CountLitPixels(int threshold);

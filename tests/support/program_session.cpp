@@ -1,6 +1,7 @@
 #include "program_session.h"
 
 #include "process_tree.h"
+#include "sanitizer_options.h"
 
 #include <X11/keysym.h>
 #include <csignal>
@@ -57,14 +58,12 @@ Launcher PreloadedLauncher(const std::string& library)
 {
     return LinuxLauncher([library](const Program& program, const StartRequest& request) {
         const char* preload = std::getenv("LD_PRELOAD");
-        const char* asanOptions = std::getenv("ASAN_OPTIONS");
         std::vector<std::string> settings = {
             std::string("LD_PRELOAD=") + (preload && *preload ? std::string(preload) + " " : "") +
                 library,
             // A sanitized program wants its runtime first in the load order;
             // a preload holding no allocation routine may come before it.
-            std::string("ASAN_OPTIONS=") + (asanOptions ? std::string(asanOptions) + ":" : "") +
-                "verify_asan_link_order=0",
+            AsanOptionsSetting(),
         };
         settings.insert(settings.end(), request.environment.begin(), request.environment.end());
         return StartProgram(program.path, request.args, settings, request.workingDirectory);
@@ -143,9 +142,9 @@ Window WaitForNoticeAlone(const ProgramSession& session)
         EXPECT_FALSE(session.launcher.programWindowShown())
             << "the window must wait for the notice";
     }
-    // Where the display cannot switch (Xvfb) the mode tells nothing; the
-    // window's check (ExpectWindowCoversTheScreen) marks a test skipped.
-    if (ModeSwitchAvailable()) {
+    // Where the display cannot switch (Xvfb) the mode tells nothing, and
+    // the test is marked skipped for it.
+    if (ScreenModeCheckable()) {
         EXPECT_TRUE(ScreenModeIs(kDesktopMode)) << "the display must not switch before the notice";
     }
     return box;
@@ -232,9 +231,7 @@ void ExpectNormalQuit(ProgramSession& session)
     EXPECT_EQ(end.code, 1) << Describe(session);
     std::string output = ReadOutput(session.process);
     EXPECT_FALSE(HasSanitizerReport(output)) << output;
-    if (ModeSwitchAvailable()) {
-        ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
-    }
+    ExpectScreenBecomes(kDesktopMode, session.launcher.changeMs);
 }
 
 std::string Describe(const ProgramSession& session)

@@ -101,8 +101,9 @@ void StartSession(ProgramSession& session, const Program& program, const Launche
                   const StartRequest& request = {});
 
 // Waits for the notice and expects it alone: no window of the program yet,
-// the screen (where the display can switch) still in the user's mode. Returns its X window, 0 (with a
-// failure) when it never came.
+// the screen still in the user's mode (where the display cannot switch, the
+// test is marked skipped for that check: ScreenModeCheckable). Returns its
+// X window, 0 (with a failure) when it never came.
 Window WaitForNoticeAlone(const ProgramSession& session);
 
 // The notice alone, then dismissed with the key (Return or Escape).
@@ -130,8 +131,9 @@ void ExpectLitPicture(const ProgramSession& session, Window window);
 void EndAs(const ProgramSession& session, Window window, Ending ending);
 
 // The program ends by itself with exit code 1, no signal and nothing from
-// the sanitizers, and the screen (where the display can switch) shows the
-// user's mode again.
+// the sanitizers, and the screen shows the user's mode again (where the
+// display cannot switch, the test is marked skipped for that check:
+// ScreenModeCheckable).
 void ExpectNormalQuit(ProgramSession& session);
 
 // Waits for the end as the launcher reads it; for checks of their own.

@@ -41,8 +41,9 @@
 #       a shell script of the area's folder, run as it is
 #   demos_add_python_test(<what> SCRIPT <file.py> [ARGS <args>...]
 #                         [PYTHONPATH <folder>...] <as demos_add_test>)
-#       a Python script run by ${Python3_EXECUTABLE}, with tests/support/python
-#       (and the PYTHONPATH folders given) on its PYTHONPATH
+#       a Python script run by ${Python3_EXECUTABLE} -B (no bytecode left
+#       beside the scripts), with tests/support/python (and the PYTHONPATH
+#       folders given) on its PYTHONPATH
 #   demos_add_browser_test(<what> SCRIPT <file.py> BROWSER chromium|firefox
 #                          [ARGS <args>...] <as demos_add_test>)
 #       a browser case of tests/web or tests/firefox: a Python test given the
@@ -175,7 +176,7 @@ function(demos_add_python_test what)
   demos_test_script(${arg_SCRIPT} script)
   string(JOIN ":" pythonpath ${DEMOS_PYTHON_SUPPORT} ${arg_PYTHONPATH})
   demos_add_test(${what} TIMEOUT "${arg_TIMEOUT}" DISPLAY "${arg_DISPLAY}" SKIP "${arg_SKIP}"
-    COMMAND ${Python3_EXECUTABLE} ${script} ${arg_ARGS}
+    COMMAND ${Python3_EXECUTABLE} -B ${script} ${arg_ARGS}
     ENVIRONMENT PYTHONPATH=${pythonpath} ${arg_ENVIRONMENT} ${arg_UNPARSED_ARGUMENTS})
 endfunction()
 

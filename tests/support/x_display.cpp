@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-bool ModeSwitchAvailable()
+static bool ModeSwitchAvailable()
 {
     const char* value = std::getenv("DEMOS_TEST_MODE_SWITCH");
     return value && std::strcmp(value, "1") == 0;
@@ -26,8 +26,8 @@ bool ModeSwitchAvailable()
 
 static void SkipScreenModeChecks()
 {
-    GTEST_SKIP() << "the test display cannot switch modes (Xvfb): the screen-mode checks were "
-                    "left out";
+    GTEST_SKIP() << "the X server of this test cannot switch modes (Xvfb: DEMOS_TEST_MODE_SWITCH "
+                    "is not 1), so its screen-mode checks were left out";
 }
 
 bool ScreenModeCheckable()
@@ -127,6 +127,13 @@ bool SetScreenMode(ScreenSize size)
     XRRFreeScreenConfigInfo(config);
     XSync(display, False);
     return WaitUntil([&] { return ScreenModeIs(size); }, 5000);
+}
+
+void RestoreDesktopMode()
+{
+    if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
+        SetScreenMode(kDesktopMode);
+    }
 }
 
 // The window's name; false when it has none. Whatever the property's type

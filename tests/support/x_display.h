@@ -11,14 +11,12 @@
 typedef struct _XDisplay Display;
 typedef unsigned long Window;
 
-// Whether the test display can switch modes (Xorg with the dummy driver);
-// set by scripts/test-display.sh.
-bool ModeSwitchAvailable();
-
-// For a check of the screen mode: whether the test display can switch
-// modes. When it cannot (Xvfb), the running test is marked skipped with the
-// reason and goes on with its other checks, so it ends SKIPPED when they
-// pass and FAILED when one does not, never passed.
+// The one answer to whether a check of the screen mode can be made here:
+// whether the test display can switch modes (Xorg with the dummy driver, as
+// scripts/test-display.sh or UseAsTestDisplay reports it). When it cannot
+// (Xvfb), the running test is marked skipped with the reason and goes on
+// with its other checks, so it ends SKIPPED when they pass and FAILED when
+// one does not, never passed. Called from SetUp, it skips the test body.
 bool ScreenModeCheckable();
 
 struct ScreenSize {
@@ -47,6 +45,12 @@ void ExpectScreenBecomes(ScreenSize size, int timeoutMs);
 // would; the clean-up after a program killed before it could restore the
 // mode itself. Returns whether the screen has that size now.
 bool SetScreenMode(ScreenSize size);
+
+// Puts the screen back into the user's mode when something left it in
+// another, as a fixture's set-up or tear-down does for the tests after it.
+// Checks nothing and marks nothing: on a display that cannot switch there
+// is nothing to put back.
+void RestoreDesktopMode();
 
 // The first top-level window (searching the whole tree) whose name is
 // exactly this; 0 when there is none.

@@ -2,6 +2,7 @@
 // behind and the picture it draws.
 #include "gl_test_context.h"
 #include "lit_pixels.h"
+#include "program_facts.h"
 #include "reference_matrices.h"
 #include "swarm.h"
 #include "scene_hooks.h"
@@ -15,8 +16,9 @@ namespace {
 
 auto* const glContext = RegisterGlTestContext();
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+// The scene draws into the screen of the program mode.
+constexpr int kWidth = kProgramModeWidth;
+constexpr int kHeight = kProgramModeHeight;
 
 void ExpectGlMatrixNear(unsigned which, const Matrix& expected, double tolerance)
 {

@@ -9,8 +9,8 @@ import random
 import tempfile
 import unittest
 
-from demos_testing.page_cases.touch import shifted_matches
 from demos_testing.pixels import Agreement, Image, read_ppm, write_ppm
+from picture_shift import shifted_matches
 
 WIDTH, HEIGHT = 40, 30
 

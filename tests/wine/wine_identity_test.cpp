@@ -46,9 +46,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
         // Wine reads the setting when a session starts: set it before.
         EndWineProcesses();
         scaled = RunReg({"add", kDesktopKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
@@ -68,9 +66,7 @@ protected:
             RunReg({"delete", kDesktopKey, "/v", "LogPixels", "/f"});
             EndWineProcesses();
         }
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
     }
     ProgramSession session;
     bool scaled = false;

@@ -1,6 +1,7 @@
 // The Windows build under Wine on an X server of the test's own without
-// GLX: Wine finds no pixel format, so the program shows its real error box,
-// and dismissing it ends the program with exit code 1.
+// GLX: Wine finds no pixel format, so the program shows its real error box
+// while the server is still in its own mode, and dismissing it ends the
+// program with exit code 1.
 #include "demo_programs.h"
 #include "watched_program.h"
 #include "wine_session.h"
@@ -25,6 +26,9 @@ protected:
     {
         RequireWine();
         if (!HasFatalFailure() && server.pid > 0) {
+            // Wine's desktop process records the mode the screen shows when
+            // it starts: the server's own, whatever a test before left.
+            RestoreDesktopMode();
             StartWineSession();
         }
     }
@@ -47,13 +51,15 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     if (program.hasNotice) {
         ASSERT_TRUE(DismissNotice(kStartMs)) << DescribeProgram(child);
     }
-    Window box = WaitForWindowNamed("Error", kStartMs);
-    ASSERT_NE(box, 0u) << "no box captioned Error within " << kStartMs / 1000
-                       << " s: " << DescribeProgram(child);
-    std::vector<ProbedWindow> boxes = ProbeWindows("Error");
-    ASSERT_EQ(boxes.size(), 1u) << "one box captioned Error";
+    Window box = WaitForWindowNamed(kFailureBoxCaption, kStartMs);
+    ASSERT_NE(box, 0u) << "no box captioned " << kFailureBoxCaption << " within "
+                       << kStartMs / 1000 << " s: " << DescribeProgram(child);
+    ASSERT_TRUE(WaitUntil([&] { return IsMapped(box); }, kStartMs)) << "the box was never shown";
+    const ScreenSize whileBoxIsUp = CurrentScreenMode();
+    std::vector<ProbedWindow> boxes = ProbeWindows(kFailureBoxCaption);
+    ASSERT_EQ(boxes.size(), 1u) << "one box captioned " << kFailureBoxCaption;
     EXPECT_EQ(boxes[0].className, "#32770");
-    EXPECT_EQ(boxes[0].text, "Can't find suitable PixelFormat");
+    EXPECT_EQ(boxes[0].text, kPixelFormatFailure);
     // The box comes from inside the window's creation: the window exists,
     // but is not shown yet.
     Window window = FindWindowNamed(kWindowTitle);
@@ -67,6 +73,14 @@ TEST_P(WithoutGlxUnderWine, ShowsThePixelFormatBoxAndOkEndsWithOne)
     ASSERT_TRUE(end.ended) << "still running " << kStartMs / 1000
                            << " s after the box was dismissed: " << DescribeProgram(child);
     EXPECT_EQ(end.code, 1) << DescribeProgram(child);
+    // On a server that cannot switch (Xvfb) the mode is the same whatever
+    // the program does: the test is marked skipped for this check.
+    if (ScreenModeCheckable()) {
+        EXPECT_EQ(whileBoxIsUp.width, kDesktopMode.width)
+            << "the display was switched before the box";
+        EXPECT_EQ(whileBoxIsUp.height, kDesktopMode.height)
+            << "the display was switched before the box";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WithoutGlxUnderWine,

@@ -6,6 +6,7 @@
 // the screen mode and the pixels; the probe tells the Win32 class, the style
 // bits and the notice's text.
 #include "demo_programs.h"
+#include "program_facts.h"
 #include "program_session.h"
 #include "temp_directory.h"
 #include "wav_file.h"
@@ -69,9 +70,7 @@ protected:
         }
         // Wine's desktop process records the mode the screen shows when it
         // starts as the one a program's restore returns to.
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
         StartWineSession();
     }
     void TearDown() override
@@ -79,9 +78,7 @@ protected:
         EndIfRunning(session);
         EndWineProcesses();
         std::remove(session.process.outputPath.c_str());
-        if (ModeSwitchAvailable() && !ScreenModeIs(kDesktopMode)) {
-            SetScreenMode(kDesktopMode);
-        }
+        RestoreDesktopMode();
         if (!scratch.empty()) {
             RemoveTree(scratch);
         }
@@ -281,9 +278,9 @@ SoundStage MakeSoundStage()
     SoundStage stage;
     stage.folder = MakeTempDirectory();
     std::string home = stage.folder + "/home";
-    mkdir((stage.folder + "/holwen").c_str(), 0755);
+    mkdir((stage.folder + "/" + std::string(kSoundtrackFolder)).c_str(), 0755);
     mkdir(home.c_str(), 0755);
-    stage.soundtrack = stage.folder + "/holwen/YlventoRainM2.WAV";
+    stage.soundtrack = stage.folder + "/" + kSoundtrackFile;
     stage.capture = stage.folder + "/capture.wav";
     std::ofstream(stage.soundtrack, std::ios::binary) << ToneWav();
     std::ofstream(home + "/.asoundrc")

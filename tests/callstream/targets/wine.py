@@ -21,8 +21,16 @@ from targets.native import run_program
 RECORDER = "glrec.dll"
 RECORDER_PATH = ("tests", "callstream", "windows", RECORDER)
 # The Wine tests' probe, which starts the program as Windows programs start
-# one another and reports the exit code Windows gives it (tests/support/wine/probe/).
+# one another and writes the exit code Windows gives it to a file
+# (tests/support/wine/probe/).
 PROBE_PATH = ("tests", "support", "wine", "probe", "wine_probe.exe")
+# The launcher every Wine test starts a Windows program by: it readies
+# Wine's environment and gives the probe its command line.
+LAUNCHER = os.path.normpath(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "support", "wine",
+    "run_under_wine.sh"))
+# Where, in the recording's folder, the probe writes the program's exit code.
+EXIT_CODE_FILE = "exit-code"
 # The libraries the recorder stands in for; its name fits in place of each.
 RECORDED_LIBRARIES = ("opengl32.dll", "glu32.dll")
 MACHINES = {"wine64": 0x8664, "wine32": 0x014C}
@@ -166,10 +174,8 @@ def settings_of(arguments, option):
 
 
 def wine_environment(settings, folder, options):
+    # The launcher keeps a sanitized test run's preload from Wine.
     environment = dict(os.environ)
-    # Wine is not built with the sanitizers: a sanitized test run's preload
-    # of their runtime must not reach it.
-    environment.pop("LD_PRELOAD", None)
     environment["WINEDEBUG"] = "-all"
     environment.update(settings_of(options.wine_env, "--wine-env"))
     environment.update(settings)
@@ -184,22 +190,36 @@ def wine_environment(settings, folder, options):
     return environment
 
 
-def windows_path(path):
-    """The path as Windows programs under Wine see it: drive Z: is the
-    Linux file system."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+def probed_command(loader, probe, program, exit_code_file):
+    """The command that has the probe start the Windows program under Wine
+    and write the exit code Windows gives it to the file, which
+    read_exit_code reads once the command has ended."""
+    return [LAUNCHER, "--probe=" + os.path.abspath(probe),
+            "--exit-code-file=" + os.path.abspath(exit_code_file), loader,
+            os.path.abspath(program)]
 
 
-def reported_exit_code(loader_status, output):
-    """The program's exit code as the probe reported it. The loader's own
-    status is none to rely on: the wineserver kills a process whose Linux
-    side is slow to go after it has ended for Windows, and the loader then
-    ends by SIGKILL."""
-    reported = re.findall(r"^exit code (\d+)\r?$", output, re.MULTILINE)
-    if not reported:
-        raise RecordError("the probe reported no exit code (its loader ended with %d):\n%s" % (
-            loader_status, output))
-    return int(reported[-1])
+def read_exit_code(path, loader_status, output):
+    """The program's exit code as the probe wrote it: a decimal number and
+    nothing else. The loader's own status is none to rely on: the
+    wineserver kills a process whose Linux side is slow to go after it has
+    ended for Windows, and the loader then ends by SIGKILL. Nor is the
+    program's output, which may say anything."""
+    try:
+        with open(path, encoding="ascii", errors="replace") as file:
+            text = file.read()
+    except FileNotFoundError:
+        raise RecordError("the probe reported no exit code (it wrote no %s; its loader ended "
+                          "with %d):\n%s" % (path, loader_status, output))
+    if not re.fullmatch(r"[0-9]{1,10}", text):
+        raise RecordError("the probe reported no exit code (%s holds %r; its loader ended "
+                          "with %d):\n%s" % (path, text, loader_status, output))
+    return int(text)
+
+
+def exit_code_reader(path):
+    """run_program's judge of a command from probed_command."""
+    return lambda loader_status, output: read_exit_code(path, loader_status, output)
 
 
 def recorder_for(target, bits):
@@ -221,9 +241,10 @@ def recorder_for(target, bits):
         environment = wine_environment(settings, folder, options)
         if options.one_pixel:
             environment["DEMOS_CALLS_ONE_PIXEL"] = "1"
-        run_program([loader, probe_path, "--run", windows_path(copy)], environment, folder,
-                    options.dismiss_notice if program_facts.has_notice(program) else None, timeout,
-                    reported_exit_code)
+        exit_code_file = os.path.join(folder, EXIT_CODE_FILE)
+        run_program(probed_command(loader, probe_path, copy, exit_code_file), environment,
+                    folder, options.dismiss_notice if program_facts.has_notice(program) else None,
+                    timeout, exit_code_reader(exit_code_file))
     return record
 
 

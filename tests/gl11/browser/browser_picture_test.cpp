@@ -24,8 +24,8 @@ namespace {
 
 auto* const glContext = RegisterGlTestContext();
 
-const int kWidth = 800;
-const int kHeight = 600;
+const int kWidth = kGlTestWidth;
+const int kHeight = kGlTestHeight;
 const int kFrames = 3;
 
 // Pixels of RGBA, bottom row first, as glReadPixels gives them.

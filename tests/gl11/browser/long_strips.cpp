@@ -1,5 +1,7 @@
 #include "long_strips.h"
 
+#include "program_facts.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -16,7 +18,7 @@ void DrawLongPrimitive(int mode)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(50.0, 800.0 / 600.0, 1.0, 50.0);
+    gluPerspective(50.0, double(kProgramModeWidth) / kProgramModeHeight, 1.0, 50.0);
     gluLookAt(0.0, 0.0, 12.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

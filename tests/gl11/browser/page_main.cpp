@@ -6,16 +6,19 @@
 // before the frames (the draw mode for long=1) and the number of frames.
 #include "gl11_context.h"
 #include "long_strips.h"
+#include "program_facts.h"
 #include "scene_hooks.h"
 #include "shell.h"
 
 #include <GLES2/gl2.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
-const int kWidth = 800;
-const int kHeight = 600;
+// The native side's test context is the programs' mode; so is the canvas.
+const int kWidth = kProgramModeWidth;
+const int kHeight = kProgramModeHeight;
 unsigned char pixels[kWidth * kHeight * 4];
 
 int QueryNumber(const char* name)
@@ -39,6 +42,12 @@ MCIERROR WINAPI mciSendStringA(LPCSTR, LPSTR, UINT, HWND)
 
 int main()
 {
+    // Sized before the context is made, whose drawing buffer takes its size.
+    if (emscripten_set_canvas_element_size("#canvas", kWidth, kHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+        Publish("no canvas");
+        return 0;
+    }
     if (!CreateGl11Context("#canvas") || !MakeGl11ContextCurrent()) {
         Publish("no context");
         return 0;

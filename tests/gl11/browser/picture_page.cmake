@@ -13,7 +13,8 @@ add_executable(gl11_picture_page
   ${CMAKE_SOURCE_DIR}/shell/random.cpp)
 target_include_directories(gl11_picture_page PRIVATE
   ${CMAKE_SOURCE_DIR}/shell ${CMAKE_SOURCE_DIR}/flythrough ${CMAKE_SOURCE_DIR}/platform ${picture_dir})
-target_link_libraries(gl11_picture_page PRIVATE gl11)
+include(${CMAKE_SOURCE_DIR}/tests/support/program_facts.cmake)
+target_link_libraries(gl11_picture_page PRIVATE gl11 program_facts)
 target_link_options(gl11_picture_page PRIVATE -sSINGLE_FILE=1)
 set_target_properties(gl11_picture_page PROPERTIES
   OUTPUT_NAME page SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${picture_page_dir})

@@ -1,14 +1,21 @@
 #include "wine_session.h"
 
+#include "temp_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
+
+// tests/support/wine/run_under_wine.sh, where the build found it.
+const char* const kWineLauncher = WINE_LAUNCHER;
 
 std::string loader;
 std::string windowsDir;
@@ -17,6 +24,56 @@ std::vector<std::string> localeSettings; // --wine-locale=
 // The probe holding the running test's session: while it runs, the session
 // and its desktop process stay up.
 ChildProcess sessionHolder;
+// The file the probe writes a program's exit code to, for each program
+// StartProgramUnderWine started, by its output file (which stays the
+// child's after it is reaped, unlike its pid).
+std::map<std::string, std::string> exitCodeFiles;
+int exitCodeCounter = 0;
+std::string exitCodeFolder;
+pid_t exitCodeFolderOwner = 0;
+
+void RemoveExitCodeFolder()
+{
+    // A forked copy of the process (a death test's) that ends through
+    // exit() runs this too; the folder is still its parent's.
+    if (getpid() == exitCodeFolderOwner) {
+        RemoveTree(exitCodeFolder);
+    }
+}
+
+// A fresh path for an exit code file, in a folder of this process's that
+// goes when the process ends; empty when no folder could be made.
+std::string NewExitCodePath()
+{
+    if (exitCodeFolder.empty()) {
+        exitCodeFolder = MakeTempDirectory();
+        if (exitCodeFolder.empty()) {
+            return "";
+        }
+        exitCodeFolderOwner = getpid();
+        std::atexit(RemoveExitCodeFolder);
+    }
+    return exitCodeFolder + "/" + std::to_string(++exitCodeCounter) + ".exit-code";
+}
+
+// What the probe wrote: a decimal number and nothing else. -1 for anything
+// else (no file yet, or one that is not such a number).
+long ReadExitCode(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (text.empty() || text.size() > 10 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+std::string ExitCodeFileOf(const ChildProcess& child)
+{
+    auto found = exitCodeFiles.find(child.outputPath);
+    return found == exitCodeFiles.end() ? "" : found->second;
+}
 
 bool TakeValue(const char* arg, const char* name, std::string& value)
 {
@@ -152,44 +209,54 @@ void RequireWine()
     ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "no WINEPREFIX given (--wine-env)";
 }
 
+std::string WindowsBuildDir()
+{
+    return windowsDir;
+}
+
 std::string WindowsProgramPath(const Program& program)
 {
     return windowsDir + "/" + program.name + ".exe";
 }
 
+// Wine's environment (the sanitizers' preload kept from it) and the loader's
+// command line are the launcher's, tests/support/wine/run_under_wine.sh.
 ChildProcess StartUnderWine(const std::string& exe, const std::vector<std::string>& args,
                             const std::vector<std::string>& environment,
                             const std::string& workingDirectory)
 {
-    // Wine is not built with the sanitizers; the test run's preload of
-    // their runtime must not reach it.
-    std::vector<std::string> settings = {"LD_PRELOAD="};
-    settings.insert(settings.end(), environment.begin(), environment.end());
-    std::vector<std::string> loaderArgs = {exe};
-    loaderArgs.insert(loaderArgs.end(), args.begin(), args.end());
-    return StartProgram(loader, loaderArgs, settings, workingDirectory);
+    std::vector<std::string> launcherArgs = {loader, exe};
+    launcherArgs.insert(launcherArgs.end(), args.begin(), args.end());
+    return StartProgram(kWineLauncher, launcherArgs, environment, workingDirectory);
 }
 
 ChildProcess StartProgramUnderWine(const Program& program,
                                    const std::vector<std::string>& environment,
                                    const std::string& workingDirectory)
 {
-    // Wine shows the Linux file system as drive Z:.
-    std::string windowsPath = "Z:" + WindowsProgramPath(program);
-    for (char& c : windowsPath) {
-        c = c == '/' ? '\\' : c;
+    return StartProbedUnderWine(WindowsProgramPath(program), environment, workingDirectory);
+}
+
+ChildProcess StartProbedUnderWine(const std::string& exe,
+                                  const std::vector<std::string>& environment,
+                                  const std::string& workingDirectory)
+{
+    std::string codePath = NewExitCodePath();
+    if (codePath.empty()) {
+        ADD_FAILURE() << "no folder for the exit code of " << exe << " could be made";
     }
-    return StartUnderWine(ProbePath(), {"--run", windowsPath}, environment, workingDirectory);
+    ChildProcess child = StartProgram(
+        kWineLauncher,
+        {"--probe=" + ProbePath(), "--exit-code-file=" + codePath, loader, exe},
+        environment, workingDirectory);
+    exitCodeFiles[child.outputPath] = codePath;
+    return child;
 }
 
 long ProgramExitCode(const ChildProcess& child)
 {
-    std::string output = ReadOutput(child);
-    std::size_t line = output.rfind("exit code ");
-    if (line == std::string::npos || (line > 0 && output[line - 1] != '\n')) {
-        return -1;
-    }
-    return std::strtol(output.c_str() + line + 10, nullptr, 10);
+    std::string path = ExitCodeFileOf(child);
+    return path.empty() ? -1 : ReadExitCode(path);
 }
 
 std::vector<std::string> RussianLocale()
@@ -306,7 +373,15 @@ std::string DescribeProgram(const ChildProcess& child)
     if (code >= 0) {
         text << "the program ended with exit code " << code;
     } else if (HasEnded(child)) {
-        text << "the probe that ran the program ended without its exit code";
+        std::string path = ExitCodeFileOf(child);
+        std::ifstream file(path);
+        std::string held((std::istreambuf_iterator<char>(file)),
+                         std::istreambuf_iterator<char>());
+        text << "the probe that ran the program ended without its exit code ("
+             << (path.empty() ? std::string("no exit code file was named")
+                 : !file.is_open() ? "no " + path
+                         : path + " holds \"" + held + "\"")
+             << ")";
     } else {
         text << "the program is still running (the probe that ran it has loader pid " << child.pid
              << ")";

@@ -28,12 +28,16 @@ bool TakeWineArguments(int argc, char** argv);
 // callers check HasFatalFailure().
 void RequireWine();
 
+// The Windows build under test (--windows-dir).
+std::string WindowsBuildDir();
+
 // The program's executable in the Windows build.
 std::string WindowsProgramPath(const Program& program);
 
 // Starts a program of the Windows build through the loader, with the given
-// "NAME=value" settings added (empty value: removed). The Windows program's
-// exit code is the loader's.
+// "NAME=value" settings added (empty value: removed), by the launcher every
+// Wine test uses (tests/support/wine/run_under_wine.sh). The Windows
+// program's exit code is the loader's.
 ChildProcess StartUnderWine(const std::string& exe, const std::vector<std::string>& args = {},
                             const std::vector<std::string>& environment = {},
                             const std::string& workingDirectory = "");
@@ -49,8 +53,14 @@ ChildProcess StartProgramUnderWine(const Program& program,
                                    const std::vector<std::string>& environment = {},
                                    const std::string& workingDirectory = "");
 
+// The same for any program file (an absolute path) of a Windows build.
+ChildProcess StartProbedUnderWine(const std::string& exe,
+                                  const std::vector<std::string>& environment = {},
+                                  const std::string& workingDirectory = "");
+
 // The exit code Windows reported for a program started by
-// StartProgramUnderWine once it has ended; -1 while it runs or when no code
+// StartProgramUnderWine once it has ended, as the probe wrote it to a file
+// of its own (never read from the program's output); -1 while it runs or when no code
 // was reported.
 long ProgramExitCode(const ChildProcess& child);
 

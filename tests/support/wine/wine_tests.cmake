@@ -21,6 +21,8 @@
 #       runs <exe> (a path inside the Windows build) under Wine, in each
 #       bitness, as the test <area>.<what> with {bits} in <what> standing for
 #       the bitness; passes when it exits with 0
+#   WINE_LAUNCHER            run_under_wine.sh, which starts every Windows
+#                            program the tests run
 #   demos_wine_arguments(<out>)
 #       both, as the arguments the tests that start Wine themselves take
 #       (tests/support/wine/wine_session.h, tests/callstream/targets/wine.py):
@@ -32,6 +34,8 @@ set(DEMOS_WINDOWS64_DIR "" CACHE PATH "64-bit Windows build (with DEMOS_TESTS=ON
 set(DEMOS_WINDOWS32_DIR "" CACHE PATH "32-bit Windows build (with DEMOS_TESTS=ON) to run under Wine")
 find_program(WINE64_LOADER NAMES wine64 PATHS /usr/lib/wine)
 find_program(WINE32_LOADER NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+# How every test starts a Windows program under Wine.
+set(WINE_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh)
 
 set(WINE_BITS 64 32)
 set(WINE_ARCHES "")
@@ -83,7 +87,8 @@ function(add_wine_test what exe)
   foreach(bits IN LISTS WINE_BITS)
     string(REPLACE "{bits}" ${bits} name ${what})
     demos_add_test(${name} TIMEOUT 180 DISPLAY test SKIP "${WINE${bits}_SKIP}"
-      COMMAND ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN} ${WINE_TEST_OPTIONS})
+      COMMAND ${WINE_LAUNCHER} ${WINE${bits}_LOADER} ${DEMOS_WINDOWS${bits}_DIR}/${exe} ${ARGN}
+      ${WINE_TEST_OPTIONS})
   endforeach()
 endfunction()
 
@@ -112,3 +117,17 @@ demos_add_shell_test(wine_prefix.create SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine_pr
 demos_add_shell_test(wine_prefix.remove SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh
   ARGS remove ${wine_prefix_arguments} TIMEOUT 60 DISPLAY none SKIP "${wine_prefix_skip}"
   ENVIRONMENT WINE=${WINE64_LOADER} LOCKS wine_prefix PROPERTIES FIXTURES_CLEANUP wine_prefix)
+
+# The launcher reads each program's own exit code (wine_launcher_test.cpp),
+# in each bitness: support.wine.64.<Suite>.<Test>, support.wine.32.…
+demos_wine_arguments(wine_arguments)
+set(making SOURCES ${CMAKE_CURRENT_LIST_DIR}/wine_launcher_test.cpp LIBRARIES wine_session temp_directory
+    OWN_MAIN)
+foreach(bits IN LISTS WINE_BITS)
+  demos_add_gtest(wine_launcher_test ${making} GROUP wine.${bits} NO_PRETTY_VALUES
+    EXTRA_ARGS --wine-loader=${WINE${bits}_LOADER} --windows-dir=${DEMOS_WINDOWS${bits}_DIR}
+               ${wine_arguments}
+    TIMEOUT 180 DISPLAY test FIXTURES_REQUIRED wine_prefix SKIP "${WINE${bits}_SKIP}")
+  # The executable is made once; the next bitness only discovers it.
+  set(making "")
+endforeach()

@@ -25,7 +25,7 @@ import tempfile
 import threading
 import time
 
-from demos_testing import processes
+from demos_testing import processes, program_facts
 from demos_testing.pages import BrowserError, PageQueries
 
 # The Chromium a Browser runs unless told another: the one the build found
@@ -51,7 +51,7 @@ FLAGS = [
     "--disable-extensions",
     "--mute-audio",
     "--autoplay-policy=no-user-gesture-required",
-    "--window-size=800,600",
+    "--window-size=%d,%d" % program_facts.PROGRAM_MODE,
     "--remote-debugging-pipe",
 ]
 

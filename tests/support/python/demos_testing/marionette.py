@@ -34,7 +34,7 @@ import time
 
 from demos_testing import processes
 from demos_testing.pages import BrowserError
-from demos_testing.webdriver_tab import WebDriverTab
+from demos_testing.webdriver_tab import WebDriverBrowser, WebDriverTab, log_tail
 
 FIREFOX = os.environ.get("DEMOS_FIREFOX", "firefox-esr")
 
@@ -175,9 +175,28 @@ def user_js(preferences):
                    for name, value in preferences.items())
 
 
-class Firefox:
+class Tab(WebDriverTab):
+    """The page shown by one open(); stale once another page is opened."""
+
+    # WebDriver's commands by their Marionette names.
+    NAMES = {
+        "execute sync": "WebDriver:ExecuteScript",
+        "execute async": "WebDriver:ExecuteAsyncScript",
+        "perform actions": "WebDriver:PerformActions",
+        "release actions": "WebDriver:ReleaseActions",
+    }
+
+    def command(self, name, parameters=None, timeout=60):
+        self.current()
+        answer = self.browser.send(self.NAMES[name], parameters, timeout)
+        return answer.get("value") if isinstance(answer, dict) else answer
+
+
+class Firefox(WebDriverBrowser):
     """One Firefox process with a fresh profile and a Marionette session,
     ended by close() with everything it started."""
+
+    tab_class = Tab
 
     def __init__(self, extra_preferences=None, timeout=90):
         if not os.environ.get("DISPLAY"):
@@ -229,12 +248,6 @@ class Firefox:
             self.close()
             raise
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def send(self, name, parameters=None, timeout=60):
         if self.process.poll() is not None:
             raise BrowserError("Firefox has ended (%d); its output:\n%s" % (
@@ -245,20 +258,7 @@ class Firefox:
         return self.process is not None
 
     def output(self):
-        try:
-            with open(self.log_path, "rb") as file:
-                return file.read()[-4000:].decode(errors="replace")
-        except OSError:
-            return ""
-
-    def open(self, url, loaded=True):
-        """The page at url, in place of the one shown before, once its
-        document has been read (its own scripts have run); loaded waits for
-        its load event too."""
-        self.generation += 1
-        tab = Tab(self, self.generation)
-        tab.navigate(url, "complete" if loaded else "interactive")
-        return tab
+        return log_tail(self.log_path)
 
     def close(self):
         if self.connection:
@@ -281,20 +281,3 @@ class Firefox:
             self._log.close()
             self._log = None
         shutil.rmtree(self.profile, ignore_errors=True)
-
-
-class Tab(WebDriverTab):
-    """The page shown by one open(); stale once another page is opened."""
-
-    # WebDriver's commands by their Marionette names.
-    NAMES = {
-        "execute sync": "WebDriver:ExecuteScript",
-        "execute async": "WebDriver:ExecuteAsyncScript",
-        "perform actions": "WebDriver:PerformActions",
-        "release actions": "WebDriver:ReleaseActions",
-    }
-
-    def command(self, name, parameters=None, timeout=60):
-        self.current()
-        answer = self.browser.send(self.NAMES[name], parameters, timeout)
-        return answer.get("value") if isinstance(answer, dict) else answer

@@ -6,7 +6,8 @@ is the page shown by one open() and is stale once another page is opened.
 
 A browser's tab class gives command() for the four commands used here
 (COMMANDS); everything else, and what PageQueries adds (wait_for, settle,
-centre_of, canvas_pixels), is the same for both.
+centre_of, canvas_pixels), is the same for both. Their browser classes
+build on WebDriverBrowser, which opens those tabs in turn.
 """
 
 import json
@@ -118,3 +119,41 @@ class WebDriverTab(PageQueries):
             ],
         }]})
         self.command("release actions")
+
+
+def log_tail(path):
+    """The end of a browser's log, to go with an error; empty when it cannot
+    be read."""
+    try:
+        with open(path, "rb") as file:
+            return file.read()[-4000:].decode(errors="replace")
+    except OSError:
+        return ""
+
+
+class WebDriverBrowser:
+    """What the browsers whose pages are WebDriverTabs share: every page
+    shown in turn, each open() replacing the page before it. A browser class
+    names its tab class in tab_class, counts from generation 0 once it is
+    up, says by running() whether it is, and ends everything in close()."""
+
+    tab_class = WebDriverTab
+    generation = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        raise NotImplementedError
+
+    def open(self, url, loaded=True):
+        """The page at url, in place of the one shown before, once its
+        document has been read (its own scripts have run); loaded waits for
+        its load event too."""
+        self.generation += 1
+        tab = self.tab_class(self, self.generation)
+        tab.navigate(url, "complete" if loaded else "interactive")
+        return tab

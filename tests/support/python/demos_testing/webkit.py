@@ -36,7 +36,7 @@ import urllib.request
 from demos_testing import processes
 from demos_testing.marionette import free_port
 from demos_testing.pages import BrowserError
-from demos_testing.webdriver_tab import WebDriverTab
+from demos_testing.webdriver_tab import WebDriverBrowser, WebDriverTab, log_tail
 
 DRIVER = os.environ.get("DEMOS_WEBKIT_DRIVER", "WebKitWebDriver")
 
@@ -128,11 +128,7 @@ class WebDriver:
         return self.request(method, "/session/%s%s" % (self.session, path), body, timeout)
 
     def output(self):
-        try:
-            with open(self.log_path, "rb") as file:
-                return file.read()[-4000:].decode(errors="replace")
-        except OSError:
-            return ""
+        return log_tail(self.log_path)
 
     def close(self):
         if self.session and self.process.poll() is None:
@@ -146,9 +142,28 @@ class WebDriver:
         self._log.close()
 
 
-class WebKit:
+class Tab(WebDriverTab):
+    """The page shown by one open(); stale once another page is opened."""
+
+    # WebDriver's commands as the method and path of their requests.
+    REQUESTS = {
+        "execute sync": ("POST", "/execute/sync"),
+        "execute async": ("POST", "/execute/async"),
+        "perform actions": ("POST", "/actions"),
+        "release actions": ("DELETE", "/actions"),
+    }
+
+    def command(self, name, parameters=None, timeout=60):
+        self.current()
+        method, path = self.REQUESTS[name]
+        return self.browser.send(method, path, parameters, timeout)
+
+
+class WebKit(WebDriverBrowser):
     """One MiniBrowser under WebKitWebDriver, with a fresh home folder,
     ended by close() with everything it started."""
+
+    tab_class = Tab
 
     def __init__(self, fullscreen=True, driver=None, minibrowser=None, timeout=90):
         if not os.environ.get("DISPLAY"):
@@ -171,46 +186,14 @@ class WebKit:
             self.close()
             raise
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     def running(self):
         return self.driver is not None
 
     def send(self, method, path, body=None, timeout=60):
         return self.driver.command(method, path, body, timeout)
 
-    def open(self, url, loaded=True):
-        """The page at url, in place of the one shown before, once its
-        document has been read (its own scripts have run); loaded waits for
-        its load event too."""
-        self.generation += 1
-        tab = Tab(self, self.generation)
-        tab.navigate(url, "complete" if loaded else "interactive")
-        return tab
-
     def close(self):
         if self.driver:
             self.driver.close()
             self.driver = None
         shutil.rmtree(self.home, ignore_errors=True)
-
-
-class Tab(WebDriverTab):
-    """The page shown by one open(); stale once another page is opened."""
-
-    # WebDriver's commands as the method and path of their requests.
-    REQUESTS = {
-        "execute sync": ("POST", "/execute/sync"),
-        "execute async": ("POST", "/execute/async"),
-        "perform actions": ("POST", "/actions"),
-        "release actions": ("DELETE", "/actions"),
-    }
-
-    def command(self, name, parameters=None, timeout=60):
-        self.current()
-        method, path = self.REQUESTS[name]
-        return self.browser.send(method, path, parameters, timeout)

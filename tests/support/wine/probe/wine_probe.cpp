@@ -4,7 +4,7 @@
 //
 //   wine_probe.exe <title>
 //   wine_probe.exe --hold-desktop
-//   wine_probe.exe --run <program>
+//   wine_probe.exe --run <program> <exit code file>
 //   wine_probe.exe --resources <program>
 //
 // The first prints one block per top-level window whose title is exactly
@@ -31,9 +31,14 @@
 // desktop does not come up it prints why and exits with 1.
 //
 // The third starts the program (a Windows path) as another Windows program
-// starts it, waits for its end and prints "exit code <n>": the code Windows
-// reports for it, which is the one the program ended with even when the
-// wineserver had to kill a process slow to go after it ended.
+// starts it, waits for its end and writes the code Windows reports for it,
+// in decimal and nothing else, to the exit code file (a Windows path): that
+// code is the one the program ended with even when the wineserver had to
+// kill a process slow to go after it ended. The file is written whole or
+// not at all, so that a reader never sees half a number; its absence says
+// the program's end was not seen. The program's output, which goes where
+// the probe's does, may hold any text: none of it is read for the code.
+// Run through tests/support/wine/run_windows_program.sh.
 //
 // The fourth reads the program file's resources through the calls Explorer
 // uses, one line each:
@@ -46,6 +51,7 @@
 //   manifest <its text, "\n" for a line feed>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -281,7 +287,29 @@ int PrintResources(const char* program)
     return 0;
 }
 
-int RunProgram(const char* program)
+// Writes the code to a file beside the exit code file and moves it into
+// place, so the file appears only once the number is complete.
+bool WriteExitCode(const char* path, DWORD code)
+{
+    std::string partial = std::string(path) + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (!file) {
+        std::printf("could not write %s (errno %d)\n", partial.c_str(), errno);
+        return false;
+    }
+    bool written = std::fprintf(file, "%lu", static_cast<unsigned long>(code)) > 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || !MoveFileExA(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+        std::printf("could not write the exit code %lu to %s (error %lu)\n",
+                    static_cast<unsigned long>(code), path,
+                    static_cast<unsigned long>(GetLastError()));
+        DeleteFileA(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+int RunProgram(const char* program, const char* exitCodePath)
 {
     std::string commandLine = std::string("\"") + program + "\"";
     STARTUPINFOA startup = {};
@@ -298,7 +326,10 @@ int RunProgram(const char* program)
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);
-    std::printf("exit code %lu\n", static_cast<unsigned long>(code));
+    std::fflush(stdout);
+    if (!WriteExitCode(exitCodePath, code)) {
+        return 1;
+    }
     return static_cast<int>(code);
 }
 
@@ -318,15 +349,15 @@ void ReadInPixels()
 int main(int argc, char** argv)
 {
     ReadInPixels();
-    if (argc == 3 && std::string(argv[1]) == "--run") {
-        return RunProgram(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--run") {
+        return RunProgram(argv[2], argv[3]);
     }
     if (argc == 3 && std::string(argv[1]) == "--resources") {
         return PrintResources(argv[2]);
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: wine_probe <title> | --hold-desktop | --run <program> | "
-                             "--resources <program>\n");
+        std::fprintf(stderr, "usage: wine_probe <title> | --hold-desktop | "
+                             "--run <program> <exit code file> | --resources <program>\n");
         return 2;
     }
     if (std::string(argv[1]) == "--hold-desktop") {

@@ -2,9 +2,13 @@
 (given by tests/web/CMakeLists.txt and tests/firefox/CMakeLists.txt), one
 browser per script (headless Chromium here; tests/firefox puts Firefox in
 its place), opening a program's page and bringing it to its frames, and
-running the cases so that CTest tells skipped from passed.
+main(), which runs a script's cases (demos_testing.case_runner).
 
-    python3 tests/web/picture_test.py --web-dir=build/web --quorvane=... [unittest options]
+Each tests/web/<case>_test.py holds its cases and ends with main(); the
+Firefox scripts import those modules by name, with tests/web on PYTHONPATH:
+
+    PYTHONPATH=tests/support/python python3 tests/web/picture_test.py \
+        --web-dir=build/web --source-dir=. --quorvane=... [unittest options]
 """
 
 import argparse
@@ -12,7 +16,7 @@ import os
 import sys
 import unittest
 
-from demos_testing import chromium, program_facts
+from demos_testing import case_runner, chromium, program_facts
 from demos_testing.page_server import PageServer
 
 settings = argparse.Namespace()
@@ -160,19 +164,5 @@ class BrowserCase(unittest.TestCase):
 
 
 def main():
-    run_cases(parse_settings(sys.argv))
-
-
-def run_cases(argv):
-    """Runs the cases of the script __main__ with the unittest options of
-    argv, and exits with its verdict."""
-    program = unittest.main(argv=argv, module="__main__", exit=False,
-                            testRunner=unittest.TextTestRunner(verbosity=2, stream=sys.stdout))
-    result = program.result
-    # A script whose cases all passed or skipped, with some skipped, is
-    # reported in the form CTest's skip pattern looks for; one that failed
-    # is not, so that it stays failed.
-    if result.wasSuccessful() and result.skipped:
-        for test, reason in result.skipped:
-            print("[  SKIPPED ] %s: %s" % (test.id(), reason))
-    sys.exit(0 if result.wasSuccessful() else 1)
+    """Runs the script's cases with the settings of its command line."""
+    case_runner.run_cases(parse_settings(sys.argv))
