@@ -60,12 +60,17 @@ void ApplyEnvironment(const std::vector<std::string>& environment)
 
 } // namespace
 
+std::string NewChildFilePath(const std::string& ending)
+{
+    return OutputFolder() + "/" + std::to_string(++outputCounter) + ending;
+}
+
 ChildProcess StartProgram(const std::string& path, const std::vector<std::string>& args,
                           const std::vector<std::string>& environment,
                           const std::string& workingDirectory)
 {
     ChildProcess child;
-    child.outputPath = OutputFolder() + "/" + std::to_string(++outputCounter) + ".out";
+    child.outputPath = NewChildFilePath(".out");
     pid_t pid = fork();
     if (pid == 0) {
         ApplyEnvironment(environment);

@@ -31,3 +31,8 @@ ChildExit WaitForExit(ChildProcess& child, int timeoutMs);
 void SendSignal(const ChildProcess& child, int signalNumber);
 
 std::string ReadOutput(const ChildProcess& child);
+
+// A fresh path ending in ending, for a file that belongs with a child (an
+// exit code a probe writes for it, say), in the folder of this process's
+// that keeps the children's output and goes when the process ends.
+std::string NewChildFilePath(const std::string& ending);

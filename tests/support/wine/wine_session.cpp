@@ -1,7 +1,5 @@
 #include "wine_session.h"
 
-#include "temp_directory.h"
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,33 +26,6 @@ ChildProcess sessionHolder;
 // StartProgramUnderWine started, by its output file (which stays the
 // child's after it is reaped, unlike its pid).
 std::map<std::string, std::string> exitCodeFiles;
-int exitCodeCounter = 0;
-std::string exitCodeFolder;
-pid_t exitCodeFolderOwner = 0;
-
-void RemoveExitCodeFolder()
-{
-    // A forked copy of the process (a death test's) that ends through
-    // exit() runs this too; the folder is still its parent's.
-    if (getpid() == exitCodeFolderOwner) {
-        RemoveTree(exitCodeFolder);
-    }
-}
-
-// A fresh path for an exit code file, in a folder of this process's that
-// goes when the process ends; empty when no folder could be made.
-std::string NewExitCodePath()
-{
-    if (exitCodeFolder.empty()) {
-        exitCodeFolder = MakeTempDirectory();
-        if (exitCodeFolder.empty()) {
-            return "";
-        }
-        exitCodeFolderOwner = getpid();
-        std::atexit(RemoveExitCodeFolder);
-    }
-    return exitCodeFolder + "/" + std::to_string(++exitCodeCounter) + ".exit-code";
-}
 
 // What the probe wrote: a decimal number and nothing else. -1 for anything
 // else (no file yet, or one that is not such a number).
@@ -241,10 +212,7 @@ ChildProcess StartProbedUnderWine(const std::string& exe,
                                   const std::vector<std::string>& environment,
                                   const std::string& workingDirectory)
 {
-    std::string codePath = NewExitCodePath();
-    if (codePath.empty()) {
-        ADD_FAILURE() << "no folder for the exit code of " << exe << " could be made";
-    }
+    std::string codePath = NewChildFilePath(".exit-code");
     ChildProcess child = StartProgram(
         kWineLauncher,
         {"--probe=" + ProbePath(), "--exit-code-file=" + codePath, loader, exe},
